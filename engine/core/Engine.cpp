@@ -1,0 +1,42 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Content.h"
+#include "engine/core/Frame.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/sequence/Sequence.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+Engine::Engine(const Options& o) {
+    Time::Reset();
+    Frame::Reset();
+    SceneManager::Reset();
+    ContentFailures::Reset();
+    Content::SetRoot(o.contentRoot);
+    Random::Seed(o.seed);
+    Audio::Init(o.audio);
+    mWorld = std::make_unique<World>();
+}
+
+Engine::~Engine() {
+    TweenSystem::Clear();
+    mWorld.reset();
+    SequenceScheduler::Clear();
+    PrefabCache::Clear();
+    AudioClips::Clear();
+    Audio::Shutdown();
+    SceneManager::Reset();
+    Frame::Reset();
+}
+
+void Engine::Tick(float realDelta) { Frame::Run(realDelta); }
+
+void Engine::Run(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) Frame::Run(dt);
+}
+
+}  // namespace engine

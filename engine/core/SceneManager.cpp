@@ -1,0 +1,72 @@
+#include "engine/core/SceneManager.h"
+
+#include <vector>
+
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+std::string gActive;
+std::string gPending;
+bool gHasPending = false;
+
+std::string ScenePath(std::string_view name) { return "scenes/" + std::string(name) + ".json"; }
+}  // namespace
+
+void SceneManager::LoadScene(std::string_view name) {
+    gPending = std::string(name);
+    gHasPending = true;
+}
+
+const std::string& SceneManager::GetActiveSceneName() { return gActive; }
+bool SceneManager::IsLoadPending() { return gHasPending; }
+
+bool SceneManager::SceneExists(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos &&
+           name.find("..") == std::string_view::npos && Content::Exists(ScenePath(name));
+}
+
+void SceneManager::ProcessPendingLoad() {
+    if (!gHasPending) return;
+    gHasPending = false;
+    std::string name = std::move(gPending);
+    gPending.clear();
+    LoadSceneNow(name);
+}
+
+bool SceneManager::LoadSceneNow(std::string_view name) {
+    // Scene names come from content and callers; never let one reach outside the scenes folder.
+    if (!SceneExists(name)) {
+        ContentFailures::Report("cannot load scene '" + std::string(name) + "': no such scene");
+        return false;
+    }
+    std::string rel = ScenePath(name), text, error;
+    if (!Content::ReadText(rel, text)) {
+        ContentFailures::Report("cannot load scene '" + std::string(name) + "': cannot read " +
+                                Content::Path(rel));
+        return false;
+    }
+    std::vector<GameObject*> roots;
+    if (!SceneLoader::ParseScene(text, rel, roots, error)) {
+        ContentFailures::Report("cannot load scene '" + std::string(name) + "': " + error);
+        return false;
+    }
+    World& w = World::Get();
+    if (w.activeScene() != World::kNoScene) w.UnloadScene(w.activeScene());
+    int scene = w.BeginScene();
+    gActive = std::string(name);
+    Log::Debug("scene {} loaded: {} root objects", name, roots.size());
+    w.Adopt(roots, scene);
+    return true;
+}
+
+void SceneManager::Reset() {
+    gActive.clear();
+    gPending.clear();
+    gHasPending = false;
+}
+
+}  // namespace engine
