@@ -1,0 +1,183 @@
+#include "engine/platform/FileIO.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+// strerror() shares one buffer between threads; the error category gives each caller its own text.
+std::string Reason(int err) {
+    return std::generic_category().message(err);
+}
+
+FileWriteResult Fail(const std::string& what, int err) {
+    return {false, std::string(what) + ": " + Reason(err)};
+}
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(path, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// write() may take fewer bytes than asked (signals, pipes, nearly full disks); loop until all
+// are down or a real error shows up.
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            // No progress and no error would spin forever; treat it as the disk being full.
+            errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+int FsyncRetrying(int fd) {
+    int rc;
+    do {
+        rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+// Two writers of the same target, in this process or another, must not share a temporary file,
+// or one could rename the other's half-written bytes into place.
+std::string TempPathFor(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+std::string ParentFolder(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return "";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+FileReadResult ReadFileBytes(const std::string& path) {
+    FileReadResult result;
+    int fd = OpenRetrying(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        int err = errno;
+        if (err == ENOENT) {
+            result.status = FileReadResult::Status::Missing;
+        } else {
+            result.error = "open: " + Reason(err);
+        }
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        result.bytes.reserve(static_cast<std::size_t>(st.st_size));
+    }
+    // Read to the end rather than trusting the size from fstat: the file may change under us.
+    std::uint8_t buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            result.error = "read: " + Reason(err);
+            result.bytes.clear();
+            ::close(fd);
+            return result;
+        }
+        if (n == 0) break;
+        result.bytes.insert(result.bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    result.status = FileReadResult::Status::Ok;
+    return result;
+}
+
+FileWriteResult WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::string temp = TempPathFor(path);
+    int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) {
+        int err = errno;
+        return Fail("cannot create temporary file", err);
+    }
+
+    auto abandon = [&](const char* what) {
+        int err = errno;
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        return Fail(what, err);
+    };
+
+    if (!WriteAll(fd, bytes)) return abandon("write");
+    // Without this sync the rename below can reach the disk before the data does, and a power
+    // loss would leave an empty or partial file under the real name.
+    if (FsyncRetrying(fd) != 0) return abandon("fsync");
+    int closed = ::close(fd);
+    fd = -1;
+    // Some file systems report a failed delayed write only at close.
+    if (closed != 0 && errno != EINTR) return abandon("close");
+    if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("rename");
+
+    // The rename lives in the folder's entries; until the folder is synced a crash may undo it.
+    std::string folder = ParentFolder(path);
+    if (folder.empty()) folder = ".";
+    int dirFd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd < 0) {
+        int err = errno;
+        return Fail("file replaced, but cannot open its folder to sync it", err);
+    }
+    int synced = FsyncRetrying(dirFd);
+    int err = errno;
+    ::close(dirFd);
+    // EINVAL: the file system cannot sync folders (some network and virtual ones); nothing more
+    // can be done there, and the file itself is already in place.
+    if (synced != 0 && err != EINVAL)
+        return Fail("file replaced, but syncing its folder failed", err);
+    return {true, {}};
+}
+
+FileWriteResult CreateDirectories(const std::string& path) {
+    if (path.empty()) return {true, {}};
+    // Try the folder itself first: saves call this every time and it usually exists, and parents
+    // above it are only touched when they are really missing (they may not be writable).
+    if (::mkdir(path.c_str(), 0777) == 0) return {true, {}};
+    int err = errno;
+    if (err == ENOENT) {
+        std::string parent = ParentFolder(path);
+        while (!parent.empty() && parent.size() > 1 && parent.back() == '/')
+            parent.pop_back();
+        if (parent.empty()) return Fail("cannot create folder " + path, err);
+        FileWriteResult up = CreateDirectories(parent);
+        if (!up) return up;
+        if (::mkdir(path.c_str(), 0777) == 0) return {true, {}};
+        err = errno;
+    }
+    // EEXIST also covers another process creating it first; only a non-folder is a fault then.
+    if (err == EEXIST) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            err = errno;
+            return Fail("cannot create folder " + path, err);
+        }
+        if (S_ISDIR(st.st_mode)) return {true, {}};
+        err = ENOTDIR;
+    }
+    return Fail("cannot create folder " + path, err);
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Shared pieces of the tests: an engine per test, temporary folders, recording components.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
+namespace edo::test {
+
+// A fresh folder under the system's temp dir, removed at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return mPath; }
+    std::string str() const { return mPath.string(); }
+    void Write(const std::string& relative, const std::string& text) const;
+
+private:
+    std::filesystem::path mPath;
+};
+
+// An engine over the test fixtures' content (or another root), torn down after the test.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { MakeEngine(EDO_FIXTURES_DIR); }
+    void TearDown() override { eng.reset(); }
+    void MakeEngine(const std::string& contentRoot) {
+        eng.reset();
+        engine::Engine::Options o;
+        o.contentRoot = contentRoot;
+        eng = std::make_unique<engine::Engine>(o);
+    }
+    void Frames(int n, float dt = 1.0f / 60.0f) { eng->Run(n, dt); }
+    engine::World& world() { return eng->world(); }
+    std::unique_ptr<engine::Engine> eng;
+};
+
+}  // namespace edo::test
