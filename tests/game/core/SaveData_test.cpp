@@ -38,8 +38,10 @@ struct Image {
         return *this;
     }
     Image& Append(const void* p, std::size_t n) {
-        auto* b = static_cast<const std::uint8_t*>(p);
-        bytes.insert(bytes.end(), b, b + n);
+        // resize + memcpy rather than insert: GCC 12 warns falsely on small inserts at -O2.
+        const std::size_t old = bytes.size();
+        bytes.resize(old + n);
+        std::memcpy(bytes.data() + old, p, n);
         return *this;
     }
 };
