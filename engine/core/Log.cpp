@@ -45,6 +45,7 @@ void Log::Init(LogLevel level, bool console) {
     LogState& s = State();
     s.logger->sinks().clear();
     if (console) s.logger->sinks().push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    s.logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
     SetLevel(level);
 }
 
