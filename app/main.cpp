@@ -67,7 +67,8 @@ bool StartGame(const Options& o) {
 int RunHeadless(engine::Engine& eng, const Options& o) {
     const float dt = o.fixedDt > 0.0f ? o.fixedDt : 1.0f / 60.0f;
     const int frames = o.frames >= 0 ? o.frames : 600;
-    for (int i = 0; i < frames && !engine::Platform::quitRequested(); ++i) eng.Tick(dt);
+    for (int i = 0; i < frames && !engine::Platform::quitRequested(); ++i)
+        eng.Tick(dt);
     return RunStatus(eng);
 }
 
@@ -76,7 +77,9 @@ void PumpEvents(SDL_Window* window, bool& quit) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quit = true; break;
+            case SDL_QUIT:
+                quit = true;
+                break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11) {
                     bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -86,20 +89,28 @@ void PumpEvents(SDL_Window* window, bool& quit) {
             case SDL_MOUSEMOTION: {
                 int h = 0;
                 SDL_GetWindowSize(window, nullptr, &h);
-                engine::Input::SetMousePosition({static_cast<float>(e.motion.x), static_cast<float>(h - e.motion.y)});
+                engine::Input::SetMousePosition(
+                    {static_cast<float>(e.motion.x), static_cast<float>(h - e.motion.y)});
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 engine::Input::SetMouseButton(e.button.button - 1, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: engine::World::Get().SendApplicationPause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: engine::World::Get().SendApplicationPause(false); break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine::World::Get().SendApplicationPause(true);
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine::World::Get().SendApplicationPause(false);
+            case SDL_APP_WILLENTERBACKGROUND:
+                engine::World::Get().SendApplicationPause(true);
                 break;
-            default: break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                engine::World::Get().SendApplicationPause(false);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    engine::World::Get().SendApplicationPause(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    engine::World::Get().SendApplicationPause(false);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -110,8 +121,9 @@ int RunWindowed(engine::Engine& eng, const Options& o) {
         engine::Log::Error("cannot start video: {}", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Edo Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow("Edo Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         engine::Log::Error("cannot open a window: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -150,9 +162,12 @@ int RunWindowed(engine::Engine& eng, const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     CLI::App app{"Edo Runner: a ninja runs through an Edo-period town."};
-    app.add_flag("--headless", o.headless, "No window, no sound device; run --frames frames and exit");
-    app.add_option("--data-dir", o.dataDir, "Folder for the save files (default: $XDG_DATA_HOME/edo-runner)");
-    app.add_option("--content-dir", o.contentDir, "Folder of the game's content (default: next to the program)");
+    app.add_flag("--headless", o.headless,
+                 "No window, no sound device; run --frames frames and exit");
+    app.add_option("--data-dir", o.dataDir,
+                   "Folder for the save files (default: $XDG_DATA_HOME/edo-runner)");
+    app.add_option("--content-dir", o.contentDir,
+                   "Folder of the game's content (default: next to the program)");
     app.add_option("--scene", o.scene, "Start in this scene, as if the title had switched to it");
     app.add_option("--seed", o.seed, "Seed of the random generator");
     app.add_option("--frames", o.frames, "Frames to run before exiting (headless default 600)");
@@ -173,11 +188,14 @@ int main(int argc, char** argv) {
     if (o.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) engine::Log::Warning("SDL: {}", SDL_GetError());
 
-    engine::Platform::SetPersistentDataPath(o.dataDir.empty() ? engine::Platform::DefaultDataPath("edo-runner")
-                                                              : o.dataDir);
-    if (o.lang == "jp") engine::Platform::SetSystemLanguage(engine::Platform::Language::Japanese);
-    else if (o.lang == "en") engine::Platform::SetSystemLanguage(engine::Platform::Language::English);
-    else engine::Platform::SetSystemLanguage(engine::Platform::DetectSystemLanguage());
+    engine::Platform::SetPersistentDataPath(
+        o.dataDir.empty() ? engine::Platform::DefaultDataPath("edo-runner") : o.dataDir);
+    if (o.lang == "jp")
+        engine::Platform::SetSystemLanguage(engine::Platform::Language::Japanese);
+    else if (o.lang == "en")
+        engine::Platform::SetSystemLanguage(engine::Platform::Language::English);
+    else
+        engine::Platform::SetSystemLanguage(engine::Platform::DetectSystemLanguage());
     if (o.debugBuild) engine::Platform::SetDebugBuild(true);
 
     edo::RegisterGameTypes();
@@ -191,8 +209,10 @@ int main(int argc, char** argv) {
         engine::Log::Info("Edo Runner starting: content {}, data {}", eo.contentRoot,
                           engine::Platform::persistentDataPath());
         try {
-            if (!StartGame(o)) status = 1;
-            else status = o.headless ? RunHeadless(eng, o) : RunWindowed(eng, o);
+            if (!StartGame(o))
+                status = 1;
+            else
+                status = o.headless ? RunHeadless(eng, o) : RunWindowed(eng, o);
         } catch (const std::exception& e) {
             engine::Log::Error("the run stopped: {}", e.what());
             status = 1;

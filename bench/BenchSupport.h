@@ -11,7 +11,8 @@ namespace edo::bench {
 class ScratchDir {
 public:
     ScratchDir() {
-        mPath = std::filesystem::temp_directory_path() / ("edo-bench-" + std::to_string(std::random_device{}()));
+        mPath = std::filesystem::temp_directory_path() /
+                ("edo-bench-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(mPath);
     }
     ~ScratchDir() {

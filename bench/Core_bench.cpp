@@ -32,22 +32,26 @@ void RegisterBenchTypes() {
 void BM_FrameOf1000UpdatingObjects(benchmark::State& state) {
     RegisterBenchTypes();
     engine::Engine eng(engine::Engine::Options{});
-    for (int i = 0; i < 1000; ++i) eng.world().CreateGameObject("o")->AddComponent<Mover>();
+    for (int i = 0; i < 1000; ++i)
+        eng.world().CreateGameObject("o")->AddComponent<Mover>();
     eng.Run(5, 1.0f / 120.0f);
-    for (auto _ : state) eng.Tick(1.0f / 120.0f);
+    for (auto _ : state)
+        eng.Tick(1.0f / 120.0f);
 }
 BENCHMARK(BM_FrameOf1000UpdatingObjects);
 
 std::string PrefabOf20() {
     // A root with 19 descendants, two levels deep, each with a component and a transform.
-    std::string s = R"({"name": "Enemy", "components": [{"type": "BenchMover", "speed": 2}], "children": [)";
+    std::string s =
+        R"({"name": "Enemy", "components": [{"type": "BenchMover", "speed": 2}], "children": [)";
     for (int i = 0; i < 4; ++i) {
         if (i) s += ",";
         s += R"({"name": "Part)" + std::to_string(i) +
              R"(", "position": [0, 1, 0], "components": [{"type": "BenchMover"}], "children": [)";
         for (int j = 0; j < 4 - (i == 3); ++j) {
             if (j) s += ",";
-            s += R"({"name": "Sub", "rotation": [0, 90, 0], "components": [{"type": "BenchMover"}]})";
+            s +=
+                R"({"name": "Sub", "rotation": [0, 90, 0], "components": [{"type": "BenchMover"}]})";
         }
         s += "]}";
     }
@@ -83,8 +87,9 @@ void BM_LoadSceneOf2000Objects(benchmark::State& state) {
     std::string s = R"({"objects": [)";
     for (int i = 0; i < 2000; ++i) {
         if (i) s += ",";
-        s += R"({"name": "Obj)" + std::to_string(i) + R"(", "tag": "Map_one", "layer": 9, "position": [)" +
-             std::to_string(i % 6) + ", 0, " + std::to_string(i) +
+        s += R"({"name": "Obj)" + std::to_string(i) +
+             R"(", "tag": "Map_one", "layer": 9, "position": [)" + std::to_string(i % 6) + ", 0, " +
+             std::to_string(i) +
              R"(], "components": [{"type": "BenchMover", "speed": 1.5, "offset": [1, 2, 3]}]})";
     }
     dir.Write("scenes/Big.json", s + "]}");

@@ -1,8 +1,8 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/sequence/Sequence.h"
 
@@ -11,9 +11,13 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return mGameObject->transform(); }
+Transform& Component::transform() const {
+    return mGameObject->transform();
+}
 
-const char* Component::TypeName() const { return mType ? mType->name.c_str() : "Component"; }
+const char* Component::TypeName() const {
+    return mType ? mType->name.c_str() : "Component";
+}
 
 void Component::SetEnabled(bool on) {
     if (mEnabled == on) return;
@@ -25,10 +29,18 @@ bool Component::isActiveAndEnabled() const {
     return mEnabled && !mDestroying && mGameObject && mGameObject->activeInHierarchy();
 }
 
-void Component::Update() { mWantsUpdate = false; }
-void Component::FixedUpdate() { mWantsFixedUpdate = false; }
-void Component::LateUpdate() { mWantsLateUpdate = false; }
-void Component::OnGUI() { mWantsGUI = false; }
+void Component::Update() {
+    mWantsUpdate = false;
+}
+void Component::FixedUpdate() {
+    mWantsFixedUpdate = false;
+}
+void Component::LateUpdate() {
+    mWantsLateUpdate = false;
+}
+void Component::OnGUI() {
+    mWantsGUI = false;
+}
 
 void Component::StartSequence(std::string_view name, Sequence seq) {
     if (mDestroying || !mGameObject || !mGameObject->activeInHierarchy()) {

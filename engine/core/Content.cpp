@@ -13,13 +13,18 @@ std::string& RootPath() {
 }  // namespace
 
 void Content::SetRoot(std::string root) {
-    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
     RootPath() = std::move(root);
 }
 
-const std::string& Content::Root() { return RootPath(); }
+const std::string& Content::Root() {
+    return RootPath();
+}
 
-std::string Content::Path(std::string_view relative) { return RootPath() + "/" + std::string(relative); }
+std::string Content::Path(std::string_view relative) {
+    return RootPath() + "/" + std::string(relative);
+}
 
 bool Content::Exists(std::string_view relative) {
     std::error_code ec;
@@ -48,6 +53,10 @@ void ContentFailures::Report(const std::string& message) {
     ++gFailures;
     Log::Error("{}", message);
 }
-int ContentFailures::Count() { return gFailures; }
-void ContentFailures::Reset() { gFailures = 0; }
+int ContentFailures::Count() {
+    return gFailures;
+}
+void ContentFailures::Reset() {
+    gFailures = 0;
+}
 }  // namespace engine

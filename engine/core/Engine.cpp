@@ -33,10 +33,13 @@ Engine::~Engine() {
     Frame::Reset();
 }
 
-void Engine::Tick(float realDelta) { Frame::Run(realDelta); }
+void Engine::Tick(float realDelta) {
+    Frame::Run(realDelta);
+}
 
 void Engine::Run(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) Frame::Run(dt);
+    for (int i = 0; i < frames; ++i)
+        Frame::Run(dt);
 }
 
 }  // namespace engine

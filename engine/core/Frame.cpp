@@ -34,16 +34,24 @@ private:
 }  // namespace
 
 const char* FramePhaseName(FramePhase p) {
-    static const char* names[] = {"input",     "scene load", "start",      "fixed steps",
-                                  "update",    "sequences",  "tweens",     "animators",
-                                  "late update", "destroys", "render"};
+    static const char* names[] = {"input",       "scene load", "start",  "fixed steps",
+                                  "update",      "sequences",  "tweens", "animators",
+                                  "late update", "destroys",   "render"};
     return names[static_cast<size_t>(p)];
 }
 
-void Frame::SetInputHook(Hook h) { gHooks.input = std::move(h); }
-void Frame::SetPhysicsStepHook(Hook h) { gHooks.physics = std::move(h); }
-void Frame::SetAnimatorHook(Hook h) { gHooks.animators = std::move(h); }
-void Frame::SetRenderHook(Hook h) { gHooks.render = std::move(h); }
+void Frame::SetInputHook(Hook h) {
+    gHooks.input = std::move(h);
+}
+void Frame::SetPhysicsStepHook(Hook h) {
+    gHooks.physics = std::move(h);
+}
+void Frame::SetAnimatorHook(Hook h) {
+    gHooks.animators = std::move(h);
+}
+void Frame::SetRenderHook(Hook h) {
+    gHooks.render = std::move(h);
+}
 
 void Frame::Run(float realDelta) {
     World& world = World::Get();
@@ -108,8 +116,12 @@ void Frame::Run(float realDelta) {
     }
 }
 
-const std::array<double, static_cast<size_t>(FramePhase::Count)>& Frame::PhaseTimes() { return gTimes; }
-int Frame::FixedStepsLastFrame() { return gFixedSteps; }
+const std::array<double, static_cast<size_t>(FramePhase::Count)>& Frame::PhaseTimes() {
+    return gTimes;
+}
+int Frame::FixedStepsLastFrame() {
+    return gFixedSteps;
+}
 
 void Frame::Reset() {
     gHooks = {};

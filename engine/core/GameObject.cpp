@@ -12,7 +12,8 @@ namespace engine {
 GameObject::GameObject(std::string name) : mName(std::move(name)), mTransform(this) {}
 
 GameObject::~GameObject() {
-    for (Component* c : mComponents) delete c;
+    for (Component* c : mComponents)
+        delete c;
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -63,7 +64,8 @@ bool GameObject::SendMessage(MessageId id, const MessageArg& arg) {
             try {
                 m->call(c, arg);
             } catch (const std::exception& e) {
-                if (World::Exists()) World::Get().ReportCallbackFailure(e.what(), c, MessageName(id).c_str());
+                if (World::Exists())
+                    World::Get().ReportCallbackFailure(e.what(), c, MessageName(id).c_str());
             }
         }
     }

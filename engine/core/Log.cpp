@@ -29,12 +29,18 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel l) {
     switch (l) {
-        case LogLevel::Trace: return spdlog::level::trace;
-        case LogLevel::Debug: return spdlog::level::debug;
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
-        case LogLevel::Off: return spdlog::level::off;
+        case LogLevel::Trace:
+            return spdlog::level::trace;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
+        case LogLevel::Off:
+            return spdlog::level::off;
     }
     return spdlog::level::info;
 }
@@ -44,7 +50,8 @@ spdlog::level::level_enum ToSpd(LogLevel l) {
 void Log::Init(LogLevel level, bool console) {
     LogState& s = State();
     s.logger->sinks().clear();
-    if (console) s.logger->sinks().push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    if (console)
+        s.logger->sinks().push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     s.logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
     SetLevel(level);
 }
@@ -52,10 +59,13 @@ void Log::Init(LogLevel level, bool console) {
 void Log::SetLevel(LogLevel level) {
     LogState& s = State();
     s.level = level;
-    for (auto& sink : s.logger->sinks()) sink->set_level(ToSpd(level));
+    for (auto& sink : s.logger->sinks())
+        sink->set_level(ToSpd(level));
 }
 
-LogLevel Log::Level() { return State().level; }
+LogLevel Log::Level() {
+    return State().level;
+}
 
 bool Log::AddFile(const std::string& path) {
     try {
@@ -71,13 +81,20 @@ bool Log::AddFile(const std::string& path) {
 }
 
 bool Log::ParseLevel(std::string_view t, LogLevel& out) {
-    if (t == "trace") out = LogLevel::Trace;
-    else if (t == "debug") out = LogLevel::Debug;
-    else if (t == "info") out = LogLevel::Info;
-    else if (t == "warning" || t == "warn") out = LogLevel::Warning;
-    else if (t == "error") out = LogLevel::Error;
-    else if (t == "off") out = LogLevel::Off;
-    else return false;
+    if (t == "trace")
+        out = LogLevel::Trace;
+    else if (t == "debug")
+        out = LogLevel::Debug;
+    else if (t == "info")
+        out = LogLevel::Info;
+    else if (t == "warning" || t == "warn")
+        out = LogLevel::Warning;
+    else if (t == "error")
+        out = LogLevel::Error;
+    else if (t == "off")
+        out = LogLevel::Off;
+    else
+        return false;
     return true;
 }
 
@@ -88,11 +105,14 @@ bool Log::Enabled(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
-    for (LogCapture* c : s.captures) c->Add(level, message);
+    for (LogCapture* c : s.captures)
+        c->Add(level, message);
     if (level >= s.level) s.logger->log(ToSpd(level), "{}", message);
 }
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& c = State().captures;
@@ -109,7 +129,9 @@ std::vector<LogCapture::Line> LogCapture::Lines() const {
     return mLines;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int LogCapture::Count(std::string_view text) const {
     std::lock_guard lock(mMutex);
@@ -120,8 +142,8 @@ int LogCapture::Count(std::string_view text) const {
 
 int LogCapture::CountAtLevel(LogLevel level) const {
     std::lock_guard lock(mMutex);
-    return static_cast<int>(
-        std::count_if(mLines.begin(), mLines.end(), [&](const Line& l) { return l.level == level; }));
+    return static_cast<int>(std::count_if(mLines.begin(), mLines.end(),
+                                          [&](const Line& l) { return l.level == level; }));
 }
 
 void LogCapture::Clear() {

@@ -57,8 +57,8 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<Line> Lines() const;
-    bool Contains(std::string_view text) const;                  // any line containing text
-    int Count(std::string_view text) const;                       // lines containing text
+    bool Contains(std::string_view text) const;  // any line containing text
+    int Count(std::string_view text) const;      // lines containing text
     int CountAtLevel(LogLevel level) const;
     void Clear();
 

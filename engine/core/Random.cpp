@@ -5,7 +5,9 @@ namespace {
 // xoshiro128** seeded through splitmix64: small, fast and good enough for a game.
 uint32_t gState[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x12345678u};
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint64_t SplitMix(uint64_t& s) {
     uint64_t z = (s += 0x9E3779B97F4A7C15ull);
@@ -43,7 +45,8 @@ int Random::Range(int a, int b) {
     // Rejection keeps every value equally likely.
     uint32_t limit = UINT32_MAX - UINT32_MAX % span;
     uint32_t r;
-    do r = NextU32();
+    do
+        r = NextU32();
     while (r >= limit);
     return static_cast<int>(static_cast<int64_t>(a) + r % span);
 }

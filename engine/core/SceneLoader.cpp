@@ -27,11 +27,14 @@ class Builder {
 public:
     explicit Builder(const std::string& file) {
         ctx.file = file;
-        ctx.loadPrefab = [](const std::string& name, std::string& err) { return PrefabCache::Load(name, err); };
+        ctx.loadPrefab = [](const std::string& name, std::string& err) {
+            return PrefabCache::Load(name, err);
+        };
     }
     ~Builder() {
         if (!keep)
-            for (GameObject* r : roots) World::DeleteDetached(r);
+            for (GameObject* r : roots)
+                World::DeleteDetached(r);
     }
 
     bool ParseObject(const json& j, Transform* parent) {
@@ -47,8 +50,10 @@ public:
             go = new GameObject();
         }
         // Owned from here on, so that a failure below frees it with the rest.
-        if (parent) go->transform().SetParent(parent, false);
-        else roots.push_back(go);
+        if (parent)
+            go->transform().SetParent(parent, false);
+        else
+            roots.push_back(go);
 
         if (auto n = j.find("name"); n != j.end()) {
             if (!n->is_string()) return ctx.Fail("'name' must be a string");
@@ -131,7 +136,8 @@ public:
             std::string first = path.substr(0, slash);
             for (GameObject* r : roots)
                 if (r->name() == first)
-                    if (Transform* t = r->transform().Find(std::string_view(path).substr(slash + 1)))
+                    if (Transform* t =
+                            r->transform().Find(std::string_view(path).substr(slash + 1)))
                         return t->gameObject();
             return nullptr;
         }
@@ -142,9 +148,11 @@ public:
                 found = g;
                 return;
             }
-            for (Transform* ch : g->transform().children()) self(self, ch->gameObject());
+            for (Transform* ch : g->transform().children())
+                self(self, ch->gameObject());
         };
-        for (GameObject* r : roots) walk(walk, r);
+        for (GameObject* r : roots)
+            walk(walk, r);
         return found;
     }
 
@@ -152,12 +160,14 @@ public:
         for (auto& r : ctx.refs) {
             GameObject* go = FindByPath(r.path);
             if (!go) {
-                if (ctx.error.empty()) ctx.error = r.where + ": no object named '" + r.path + "' in this file";
+                if (ctx.error.empty())
+                    ctx.error = r.where + ": no object named '" + r.path + "' in this file";
                 return false;
             }
             if (!r.assign(go)) {
                 if (ctx.error.empty())
-                    ctx.error = r.where + ": object '" + r.path + "' lacks the referenced component";
+                    ctx.error =
+                        r.where + ": object '" + r.path + "' lacks the referenced component";
                 return false;
             }
         }
@@ -235,7 +245,8 @@ struct Prefabs {
     std::map<std::string, std::unique_ptr<PrefabAsset>> loaded;
     std::set<std::string> loading;
     ~Prefabs() {
-        for (auto& [n, a] : loaded) World::DeleteDetached(a->root);
+        for (auto& [n, a] : loaded)
+            World::DeleteDetached(a->root);
     }
 };
 Prefabs& AllPrefabs() {
@@ -276,7 +287,8 @@ PrefabRef PrefabCache::Get(const std::string& name) {
 
 void PrefabCache::Clear() {
     Prefabs& p = AllPrefabs();
-    for (auto& [n, a] : p.loaded) World::DeleteDetached(a->root);
+    for (auto& [n, a] : p.loaded)
+        World::DeleteDetached(a->root);
     p.loaded.clear();
 }
 

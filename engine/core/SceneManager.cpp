@@ -13,7 +13,9 @@ std::string gActive;
 std::string gPending;
 bool gHasPending = false;
 
-std::string ScenePath(std::string_view name) { return "scenes/" + std::string(name) + ".json"; }
+std::string ScenePath(std::string_view name) {
+    return "scenes/" + std::string(name) + ".json";
+}
 }  // namespace
 
 void SceneManager::LoadScene(std::string_view name) {
@@ -21,8 +23,12 @@ void SceneManager::LoadScene(std::string_view name) {
     gHasPending = true;
 }
 
-const std::string& SceneManager::GetActiveSceneName() { return gActive; }
-bool SceneManager::IsLoadPending() { return gHasPending; }
+const std::string& SceneManager::GetActiveSceneName() {
+    return gActive;
+}
+bool SceneManager::IsLoadPending() {
+    return gHasPending;
+}
 
 bool SceneManager::SceneExists(std::string_view name) {
     return !name.empty() && name.find('/') == std::string_view::npos &&

@@ -11,7 +11,8 @@ namespace engine {
 void Transform::MarkDirty() {
     if (mDirty) return;  // descendants are dirty already: they were marked with this one
     mDirty = true;
-    for (Transform* c : mChildren) c->MarkDirty();
+    for (Transform* c : mChildren)
+        c->MarkDirty();
 }
 
 void Transform::UpdateWorld() const {
@@ -20,8 +21,8 @@ void Transform::UpdateWorld() const {
         mParent->UpdateWorld();
         mWorldRotation = mParent->mWorldRotation * mLocalRotation;
         mWorldScale = mParent->mWorldScale * mLocalScale;
-        mWorldPosition =
-            mParent->mWorldPosition + mParent->mWorldRotation * (mParent->mWorldScale * mLocalPosition);
+        mWorldPosition = mParent->mWorldPosition +
+                         mParent->mWorldRotation * (mParent->mWorldScale * mLocalPosition);
     } else {
         mWorldRotation = mLocalRotation;
         mWorldScale = mLocalScale;
@@ -139,7 +140,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->mParent) t = t->mParent;
+    while (t->mParent)
+        t = t->mParent;
     return t;
 }
 
@@ -187,7 +189,8 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
 glm::quat Transform::LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     glm::vec3 z = glm::normalize(forward);
     glm::vec3 x = glm::cross(up, z);
-    if (glm::dot(x, x) < 1e-12f) x = glm::cross(glm::vec3(0, 0, 1) == z ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), z);
+    if (glm::dot(x, x) < 1e-12f)
+        x = glm::cross(glm::vec3(0, 0, 1) == z ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), z);
     x = glm::normalize(x);
     glm::vec3 y = glm::cross(z, x);
     return glm::quat_cast(glm::mat3(x, y, z));

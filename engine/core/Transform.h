@@ -49,7 +49,9 @@ public:
     glm::mat4 localToWorldMatrix() const;
 
     void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
-    void Rotate(const glm::vec3& eulerDeg) { SetLocalRotation(mLocalRotation * EulerToQuat(eulerDeg)); }
+    void Rotate(const glm::vec3& eulerDeg) {
+        SetLocalRotation(mLocalRotation * EulerToQuat(eulerDeg));
+    }
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
     Transform* parent() const { return mParent; }
@@ -66,7 +68,8 @@ public:
 
     static glm::quat EulerToQuat(const glm::vec3& deg);
     static glm::vec3 QuatToEuler(const glm::quat& q);
-    static glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
+    static glm::quat LookRotation(const glm::vec3& forward,
+                                  const glm::vec3& up = glm::vec3(0, 1, 0));
 
 private:
     void MarkDirty();

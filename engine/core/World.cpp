@@ -21,13 +21,16 @@ template <typename F>
 void ForTree(GameObject* go, F&& f) {
     f(go);
     const auto& ch = go->transform().children();
-    for (size_t i = 0; i < ch.size(); ++i) ForTree(ch[i]->gameObject(), f);
+    for (size_t i = 0; i < ch.size(); ++i)
+        ForTree(ch[i]->gameObject(), f);
 }
 }  // namespace
 
 World::World() {
-    if (gWorld) Log::Error("a second world was created; the first one stays current");
-    else gWorld = this;
+    if (gWorld)
+        Log::Error("a second world was created; the first one stays current");
+    else
+        gWorld = this;
     mBehaviours.reserve(4096);
     mAdded.reserve(1024);
     mStartQueue.reserve(1024);
@@ -40,8 +43,12 @@ World::~World() {
     if (gWorld == this) gWorld = nullptr;
 }
 
-World& World::Get() { return *gWorld; }
-bool World::Exists() { return gWorld != nullptr; }
+World& World::Get() {
+    return *gWorld;
+}
+bool World::Exists() {
+    return gWorld != nullptr;
+}
 
 template <typename F>
 void World::Invoke(Component* c, const char* phase, F&& f) {
@@ -101,8 +108,9 @@ void World::OnComponentAdded(Component* c) {
 }
 
 void World::AwakeAndEnable(std::vector<Component*>& comps) {
-    std::stable_sort(comps.begin(), comps.end(),
-                     [](const Component* a, const Component* b) { return a->mOrderKey < b->mOrderKey; });
+    std::stable_sort(comps.begin(), comps.end(), [](const Component* a, const Component* b) {
+        return a->mOrderKey < b->mOrderKey;
+    });
     for (Component* c : comps) {
         if (c->mAwoken || c->mDestroying || !c->mGameObject->activeInHierarchy()) continue;
         c->mAwoken = true;
@@ -118,7 +126,8 @@ void World::AwakeAndEnable(std::vector<Component*>& comps) {
 
 void World::Adopt(const std::vector<GameObject*>& roots, int scene) {
     std::vector<Component*> comps;
-    for (GameObject* r : roots) MakeLive(r, scene, comps);
+    for (GameObject* r : roots)
+        MakeLive(r, scene, comps);
     AwakeAndEnable(comps);
 }
 
@@ -127,8 +136,10 @@ void World::OnHierarchyActiveChanged(GameObject* go, bool active) {
     // Only the part of the tree whose own flags are on changes state with this object.
     auto walk = [&](auto&& self, GameObject* g) -> void {
         if (g != go && !g->mActiveSelf) return;
-        for (Component* c : g->mComponents) comps.push_back(c);
-        for (Transform* ch : g->transform().children()) self(self, ch->gameObject());
+        for (Component* c : g->mComponents)
+            comps.push_back(c);
+        for (Transform* ch : g->transform().children())
+            self(self, ch->gameObject());
     };
     walk(walk, go);
     if (active) {
@@ -170,8 +181,9 @@ void World::RunStart() {
     MergeAdded();
     if (mStartQueue.empty()) return;
     if (!mStartQueueSorted) {
-        std::stable_sort(mStartQueue.begin(), mStartQueue.end(),
-                         [](const Component* a, const Component* b) { return a->mOrderKey < b->mOrderKey; });
+        std::stable_sort(
+            mStartQueue.begin(), mStartQueue.end(),
+            [](const Component* a, const Component* b) { return a->mOrderKey < b->mOrderKey; });
         mStartQueueSorted = true;
     }
     // Components added by a Start wait for the next frame; they are appended past `n`.
@@ -244,7 +256,8 @@ void World::Destroy(GameObject* go) {
     }
     ForTree(go, [](GameObject* g) {
         g->mDestroying = true;
-        for (Component* c : g->mComponents) c->mDestroying = true;
+        for (Component* c : g->mComponents)
+            c->mDestroying = true;
     });
     mDestroyQueue.push_back(go->Handle());
 }
@@ -299,19 +312,25 @@ void World::FlushDestroys() {
                 if (std::find(mDeadObjects.begin(), mDeadObjects.end(), go) == mDeadObjects.end())
                     RunDestroyCallbacks(go);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
-                if (std::find(mDeadComponents.begin(), mDeadComponents.end(), c) == mDeadComponents.end())
+                if (std::find(mDeadComponents.begin(), mDeadComponents.end(), c) ==
+                    mDeadComponents.end())
                     RunDestroyCallbacks(c);
             }
         }
         mDestroyBatch.clear();
     }
-    for (Component* c : mDeadComponents) c->mInWorld = false;
+    for (Component* c : mDeadComponents)
+        c->mInWorld = false;
     auto gone = [](const Component* c) { return !c->mInWorld; };
-    mBehaviours.erase(std::remove_if(mBehaviours.begin(), mBehaviours.end(), gone), mBehaviours.end());
+    mBehaviours.erase(std::remove_if(mBehaviours.begin(), mBehaviours.end(), gone),
+                      mBehaviours.end());
     mAdded.erase(std::remove_if(mAdded.begin(), mAdded.end(), gone), mAdded.end());
-    mStartQueue.erase(std::remove_if(mStartQueue.begin(), mStartQueue.end(), gone), mStartQueue.end());
-    for (GameObject* g : mDeadObjects) g->mLive = false;
-    mObjects.erase(std::remove_if(mObjects.begin(), mObjects.end(), [](const GameObject* g) { return !g->mLive; }),
+    mStartQueue.erase(std::remove_if(mStartQueue.begin(), mStartQueue.end(), gone),
+                      mStartQueue.end());
+    for (GameObject* g : mDeadObjects)
+        g->mLive = false;
+    mObjects.erase(std::remove_if(mObjects.begin(), mObjects.end(),
+                                  [](const GameObject* g) { return !g->mLive; }),
                    mObjects.end());
     // Components destroyed alone leave their object; whole objects go with everything on them.
     for (Component* c : mDeadComponents) {
@@ -324,7 +343,8 @@ void World::FlushDestroys() {
         if (Transform* p = g->transform().parent(); p && !p->gameObject()->mDestroying)
             g->transform().SetParent(nullptr, false);
     }
-    for (GameObject* g : mDeadObjects) delete g;
+    for (GameObject* g : mDeadObjects)
+        delete g;
     mDeadObjects.clear();
     mDeadComponents.clear();
 }
@@ -387,8 +407,8 @@ GameObject* World::CloneHierarchy(const GameObject* original, bool keepName) {
         for (Component* sc : src->mComponents) {
             if (sc->mDestroying) continue;
             if (!sc->mType || !sc->mType->create) {
-                Log::Warning("{} on {} is not registered and is left out of the copy", sc->TypeName(),
-                             src->name());
+                Log::Warning("{} on {} is not registered and is left out of the copy",
+                             sc->TypeName(), src->name());
                 continue;
             }
             Component* dc = sc->mType->create();
@@ -407,7 +427,8 @@ GameObject* World::CloneHierarchy(const GameObject* original, bool keepName) {
         return go;
     };
     GameObject* root = clone(clone, original);
-    for (auto& [src, dst] : pairs) dst->mType->CopyFields(dst, src, ctx);
+    for (auto& [src, dst] : pairs)
+        dst->mType->CopyFields(dst, src, ctx);
     if (!keepName) root->mName = original->name() + "(Clone)";
     return root;
 }
@@ -421,7 +442,8 @@ void World::DeleteDetached(GameObject* root) {
 
 GameObject* World::Instantiate(const GameObject* original) {
     if (!original) return nullptr;
-    return Instantiate(original, original->transform().position(), original->transform().rotation());
+    return Instantiate(original, original->transform().position(),
+                       original->transform().rotation());
 }
 
 GameObject* World::Instantiate(const GameObject* original, const glm::vec3& position,

@@ -6,7 +6,8 @@ namespace engine {
 
 void Input::BeginFrame() {
     sMouseDown = {};
-    for (int i = 0; i < sTouchCount; ++i) sTouches[static_cast<size_t>(i)].began = false;
+    for (int i = 0; i < sTouchCount; ++i)
+        sTouches[static_cast<size_t>(i)].began = false;
 }
 
 void Input::SetMouseButton(int b, bool down) {
@@ -18,7 +19,8 @@ void Input::SetMouseButton(int b, bool down) {
 
 void Input::SetTouches(const Touch* touches, int count) {
     sTouchCount = std::clamp(count, 0, kMaxTouches);
-    for (int i = 0; i < sTouchCount; ++i) sTouches[static_cast<size_t>(i)] = touches[i];
+    for (int i = 0; i < sTouchCount; ++i)
+        sTouches[static_cast<size_t>(i)] = touches[i];
 }
 
 void Input::Reset() {

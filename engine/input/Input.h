@@ -21,8 +21,12 @@ public:
     static glm::vec3 mousePosition() { return sMouse; }
     static int touchCount() { return sTouchCount; }
     static const Touch& GetTouch(int i) { return sTouches[static_cast<size_t>(i)]; }
-    static bool GetMouseButtonDown(int b) { return b >= 0 && b < 3 && sMouseDown[static_cast<size_t>(b)]; }
-    static bool GetMouseButton(int b) { return b >= 0 && b < 3 && sMouseHeld[static_cast<size_t>(b)]; }
+    static bool GetMouseButtonDown(int b) {
+        return b >= 0 && b < 3 && sMouseDown[static_cast<size_t>(b)];
+    }
+    static bool GetMouseButton(int b) {
+        return b >= 0 && b < 3 && sMouseHeld[static_cast<size_t>(b)];
+    }
 
     // Platform side.
     static void BeginFrame();  // clears the per-frame edges

@@ -67,7 +67,8 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v
         } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
             if (j.is_number_integer()) {
                 out = static_cast<T>(j.get<long long>());
-            } else if (j.is_number_float() && j.get<double>() == static_cast<long long>(j.get<double>())) {
+            } else if (j.is_number_float() &&
+                       j.get<double>() == static_cast<long long>(j.get<double>())) {
                 out = static_cast<T>(j.get<double>());
             } else {
                 return ctx.Fail("expected an integer");
@@ -139,7 +140,8 @@ struct FieldTraits<std::vector<T>> {
     }
     static void Copy(std::vector<T>& d, const std::vector<T>& s, CloneContext& ctx) {
         d.resize(s.size());
-        for (size_t i = 0; i < s.size(); ++i) FieldTraits<T>::Copy(d[i], s[i], ctx);
+        for (size_t i = 0; i < s.size(); ++i)
+            FieldTraits<T>::Copy(d[i], s[i], ctx);
     }
 };
 
@@ -153,7 +155,8 @@ struct FieldTraits<std::array<T, N>> {
         return true;
     }
     static void Copy(std::array<T, N>& d, const std::array<T, N>& s, CloneContext& ctx) {
-        for (size_t i = 0; i < N; ++i) FieldTraits<T>::Copy(d[i], s[i], ctx);
+        for (size_t i = 0; i < N; ++i)
+            FieldTraits<T>::Copy(d[i], s[i], ctx);
     }
 };
 
@@ -253,7 +256,8 @@ struct FieldTraits<S, std::enable_if_t<IsReflectedStruct<S>::value>> {
         return true;
     }
     static void Copy(S& d, const S& s, CloneContext& ctx) {
-        for (const FieldInfo& f : StructFields<S>()) f.copy(&d, &s, ctx);
+        for (const FieldInfo& f : StructFields<S>())
+            f.copy(&d, &s, ctx);
     }
 };
 
@@ -265,7 +269,8 @@ FieldInfo MakeField(const char* name, M X::*member) {
         return FieldTraits<M>::Read(static_cast<X*>(self)->*member, j, ctx);
     };
     f.copy = [member](void* dst, const void* src, CloneContext& ctx) {
-        FieldTraits<M>::Copy(static_cast<X*>(dst)->*member, static_cast<const X*>(src)->*member, ctx);
+        FieldTraits<M>::Copy(static_cast<X*>(dst)->*member, static_cast<const X*>(src)->*member,
+                             ctx);
     };
     return f;
 }

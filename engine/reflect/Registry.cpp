@@ -18,7 +18,8 @@ Types& All() {
 }
 }  // namespace
 
-TypeInfo& Registry::Add(std::string_view name, const std::type_info& t, const std::type_info& base) {
+TypeInfo& Registry::Add(std::string_view name, const std::type_info& t,
+                        const std::type_info& base) {
     Types& all = All();
     auto it = all.byType.find(std::type_index(t));
     if (it != all.byType.end()) {
@@ -51,7 +52,9 @@ const TypeInfo* Registry::Find(const std::type_info& t) {
     return it == all.byType.end() ? nullptr : it->second;
 }
 
-const TypeInfo* FindTypeInfo(const std::type_info& t) { return Registry::Find(t); }
+const TypeInfo* FindTypeInfo(const std::type_info& t) {
+    return Registry::Find(t);
+}
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
     for (const TypeInfo* t = this; t; t = t->base)
@@ -84,7 +87,8 @@ bool TypeInfo::ReadField(Component* c, std::string_view field, const nlohmann::j
 void TypeInfo::CopyFields(Component* dst, const Component* src, CloneContext& ctx) const {
     Component* s = const_cast<Component*>(src);
     for (const TypeInfo* t = this; t; t = t->base)
-        for (const FieldInfo& f : t->fields) f.copy(t->cast(dst), t->cast(s), ctx);
+        for (const FieldInfo& f : t->fields)
+            f.copy(t->cast(dst), t->cast(s), ctx);
 }
 
 std::string LoadContext::Where() const {

@@ -24,9 +24,8 @@ public:
     }
     template <typename Owner>
     TypeBuilder& Message(const char* name, void (Owner::*fn)()) {
-        return AddMessage(name, [fn](Component* c, const MessageArg&) {
-            (static_cast<T*>(c)->*fn)();
-        });
+        return AddMessage(name,
+                          [fn](Component* c, const MessageArg&) { (static_cast<T*>(c)->*fn)(); });
     }
     template <typename Owner, typename A>
     TypeBuilder& Message(const char* name, void (Owner::*fn)(A)) {
@@ -41,7 +40,8 @@ public:
     }
 
 private:
-    TypeBuilder& AddMessage(const char* name, std::function<void(Component*, const MessageArg&)> f) {
+    TypeBuilder& AddMessage(const char* name,
+                            std::function<void(Component*, const MessageArg&)> f) {
         mInfo.messages.push_back({InternMessage(name), std::move(f)});
         return *this;
     }
@@ -77,7 +77,8 @@ public:
     }
 
 private:
-    static TypeInfo& Add(std::string_view name, const std::type_info& t, const std::type_info& base);
+    static TypeInfo& Add(std::string_view name, const std::type_info& t,
+                         const std::type_info& base);
 };
 
 }  // namespace engine

@@ -39,13 +39,16 @@ Sequence::~Sequence() {
     if (mHandle) mHandle.destroy();
 }
 
-bool Sequence::Step() { return !mHandle || StepHandle(mHandle); }
+bool Sequence::Step() {
+    return !mHandle || StepHandle(mHandle);
+}
 
 bool Sequence::StepHandle(Handle h) {
     if (h.done()) return true;
     promise_type& p = h.promise();
     switch (p.wait) {
-        case WaitKind::None: break;
+        case WaitKind::None:
+            break;
         case WaitKind::Frame:
             if (Time::frameCount() <= p.afterFrame) return false;
             break;
@@ -83,7 +86,9 @@ void Sequence::ChildAwaiter::await_suspend(Handle parent) {
     child = {};
 }
 
-Sequence::ChildAwaiter Sequence::operator co_await() && { return ChildAwaiter{Release()}; }
+Sequence::ChildAwaiter Sequence::operator co_await() && {
+    return ChildAwaiter{Release()};
+}
 
 void WaitAwaiter::await_suspend(Sequence::Handle h) const {
     auto& p = h.promise();
@@ -126,7 +131,8 @@ void SequenceSet::Stop(MessageId name) {
 }
 
 void SequenceSet::StopAll() {
-    for (Entry& e : mEntries) e.stopped = true;
+    for (Entry& e : mEntries)
+        e.stopped = true;
     mNeedsSweep = !mEntries.empty();
     if (mRunning == 0 && mNeedsSweep) Sweep();
 }
@@ -158,7 +164,9 @@ void SequenceSet::Sweep() {
     mNeedsSweep = false;
 }
 
-void SequenceScheduler::Add(SequenceSet* s) { Listed().push_back(s); }
+void SequenceScheduler::Add(SequenceSet* s) {
+    Listed().push_back(s);
+}
 
 void SequenceScheduler::Remove(SequenceSet* s) {
     auto& v = Listed();
@@ -172,7 +180,8 @@ void SequenceScheduler::StepAll() {
         SequenceSet* s = v[i];
         if (!s || s->empty()) continue;
         Component* c = s->mOwner;
-        if (!c->gameObject() || c->gameObject()->isDestroying() || !c->gameObject()->activeInHierarchy())
+        if (!c->gameObject() || c->gameObject()->isDestroying() ||
+            !c->gameObject()->activeInHierarchy())
             continue;
         s->StepAll();
     }
@@ -195,6 +204,8 @@ size_t SequenceScheduler::ActiveCount() {
     return n;
 }
 
-void SequenceScheduler::Clear() { Listed().clear(); }
+void SequenceScheduler::Clear() {
+    Listed().clear();
+}
 
 }  // namespace engine

@@ -80,11 +80,17 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter NextFrame() { return {Sequence::WaitKind::Frame, 0.0f}; }
+inline WaitAwaiter NextFrame() {
+    return {Sequence::WaitKind::Frame, 0.0f};
+}
 // Seconds of game time: stands still while the time scale is 0.
-inline WaitAwaiter WaitSeconds(float s) { return {Sequence::WaitKind::GameTime, s}; }
+inline WaitAwaiter WaitSeconds(float s) {
+    return {Sequence::WaitKind::GameTime, s};
+}
 // Seconds of real time, whatever the time scale.
-inline WaitAwaiter WaitRealSeconds(float s) { return {Sequence::WaitKind::RealTime, s}; }
+inline WaitAwaiter WaitRealSeconds(float s) {
+    return {Sequence::WaitKind::RealTime, s};
+}
 
 // The sequences of one component, by name.
 class SequenceSet {

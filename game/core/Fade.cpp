@@ -17,8 +17,10 @@ void Fade::Reflect(engine::TypeBuilder<Fade>& b) {
 }
 
 void Fade::Awake() {
-    if (Instance() == this) engine::World::Get().DontDestroyOnLoad(gameObject());
-    else engine::World::Get().Destroy(gameObject());
+    if (Instance() == this)
+        engine::World::Get().DontDestroyOnLoad(gameObject());
+    else
+        engine::World::Get().Destroy(gameObject());
 }
 
 void Fade::StartTween(float from, float to, float time, const char* complete) {
@@ -36,13 +38,15 @@ void Fade::StartTween(float from, float to, float time, const char* complete) {
     engine::Tween::ValueTo(gameObject(), args);
 }
 
-void Fade::FadeIn(float time, engine::GameObject* callbackTarget, const std::string& callbackMethodName) {
+void Fade::FadeIn(float time, engine::GameObject* callbackTarget,
+                  const std::string& callbackMethodName) {
     mCallbackTarget = callbackTarget;
     mCallbackMethodName = callbackMethodName;
     StartTween(1.0f, 0.0f, time, "CompleteFadeIn");
 }
 
-void Fade::FadeOut(float time, engine::GameObject* callbackTarget, const std::string& callbackMethodName) {
+void Fade::FadeOut(float time, engine::GameObject* callbackTarget,
+                   const std::string& callbackMethodName) {
     mCallbackTarget = callbackTarget;
     mCallbackMethodName = callbackMethodName;
     StartTween(0.0f, 1.0f, time, "CompleteFadeOut");

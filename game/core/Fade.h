@@ -18,10 +18,12 @@ public:
 
     void FadeIn() { FadeIn(defaultFadeTime); }
     void FadeIn(float time) { FadeIn(time, nullptr, ""); }
-    void FadeIn(float time, engine::GameObject* callbackTarget, const std::string& callbackMethodName);
+    void FadeIn(float time, engine::GameObject* callbackTarget,
+                const std::string& callbackMethodName);
     void FadeOut() { FadeOut(defaultFadeTime); }
     void FadeOut(float time) { FadeOut(time, nullptr, ""); }
-    void FadeOut(float time, engine::GameObject* callbackTarget, const std::string& callbackMethodName);
+    void FadeOut(float time, engine::GameObject* callbackTarget,
+                 const std::string& callbackMethodName);
 
     void UpdateFade(float alpha);
     void CompleteFadeIn();

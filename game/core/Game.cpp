@@ -80,13 +80,16 @@ void Game::ApplyStoredVolumes() {
     }
 }
 
-void Game::OnApplicationPause(bool) { Save(); }
+void Game::OnApplicationPause(bool) {
+    Save();
+}
 
 void Game::Load() {
     saveData.SetFolder(GetDocumentPath());
     saveData.Load();
     for (int i = 0; i < 4; ++i) {
-        highScore[static_cast<size_t>(i)] = saveData.ninjaStageInfo[static_cast<size_t>(i)].highScore;
+        highScore[static_cast<size_t>(i)] =
+            saveData.ninjaStageInfo[static_cast<size_t>(i)].highScore;
         highLap[static_cast<size_t>(i)] = saveData.ninjaStageInfo[static_cast<size_t>(i)].highLap;
     }
     // Files that were short or held another record count are rewritten once, after all five
@@ -96,7 +99,8 @@ void Game::Load() {
 
 void Game::Save() {
     for (int i = 0; i < 4; ++i) {
-        saveData.ninjaStageInfo[static_cast<size_t>(i)].highScore = highScore[static_cast<size_t>(i)];
+        saveData.ninjaStageInfo[static_cast<size_t>(i)].highScore =
+            highScore[static_cast<size_t>(i)];
         saveData.ninjaStageInfo[static_cast<size_t>(i)].highLap = highLap[static_cast<size_t>(i)];
     }
     saveData.Save();
@@ -104,7 +108,8 @@ void Game::Save() {
 
 void Game::LoadNextScene(const std::string& sceneName) {
     if (mSwitchPending) {
-        Log::Debug("LoadNextScene({}) ignored: a switch to {} is under way", sceneName, mNextSceneName);
+        Log::Debug("LoadNextScene({}) ignored: a switch to {} is under way", sceneName,
+                   mNextSceneName);
         return;
     }
     if (!engine::SceneManager::SceneExists(sceneName)) {
@@ -135,14 +140,26 @@ void Game::SetIsPause(bool pause) {
     engine::Time::SetTimeScale(pause ? 0.0f : kPlayTimeScale);
 }
 
-void Game::SetNowRound(int round) { nowRound = std::clamp(round, 0, 98); }
+void Game::SetNowRound(int round) {
+    nowRound = std::clamp(round, 0, 98);
+}
 
-void Game::SetNowScore(int score) { nowScore = std::min(score, 9999); }
+void Game::SetNowScore(int score) {
+    nowScore = std::min(score, 9999);
+}
 
-float Game::BGMVolume() const { return static_cast<float>(saveData.systemData.bgmVolume) / 100.0f; }
-void Game::SetBGMVolume(float v) { saveData.systemData.bgmVolume = static_cast<int>(v * 100.0f); }
-float Game::SEVolume() const { return static_cast<float>(saveData.systemData.seVolume) / 100.0f; }
-void Game::SetSEVolume(float v) { saveData.systemData.seVolume = static_cast<int>(v * 100.0f); }
+float Game::BGMVolume() const {
+    return static_cast<float>(saveData.systemData.bgmVolume) / 100.0f;
+}
+void Game::SetBGMVolume(float v) {
+    saveData.systemData.bgmVolume = static_cast<int>(v * 100.0f);
+}
+float Game::SEVolume() const {
+    return static_cast<float>(saveData.systemData.seVolume) / 100.0f;
+}
+void Game::SetSEVolume(float v) {
+    saveData.systemData.seVolume = static_cast<int>(v * 100.0f);
+}
 
 bool Game::ValidStage(int stage, const char* what) {
     if (stage >= 0 && stage < 4) return true;
@@ -163,11 +180,13 @@ void Game::SetHighLap(int stage, int lap) {
     if (ValidStage(stage, "SetHighLap")) highLap[static_cast<size_t>(stage)] = lap;
 }
 SaveData::StageClearInfo* Game::GetStageClearInfo(int stage) {
-    return ValidStage(stage, "GetStageClearInfo") ? &saveData.ninjaStageInfo[static_cast<size_t>(stage)]
-                                                  : nullptr;
+    return ValidStage(stage, "GetStageClearInfo")
+               ? &saveData.ninjaStageInfo[static_cast<size_t>(stage)]
+               : nullptr;
 }
 void Game::StageUnlock(int stage) {
-    if (ValidStage(stage, "StageUnlock")) saveData.ninjaStageInfo[static_cast<size_t>(stage)].isUnlock = true;
+    if (ValidStage(stage, "StageUnlock"))
+        saveData.ninjaStageInfo[static_cast<size_t>(stage)].isUnlock = true;
 }
 
 }  // namespace edo

@@ -20,7 +20,8 @@ public:
         T* found = engine::World::Exists() ? engine::World::Get().FindObjectOfType<T>() : nullptr;
         sInstance = engine::Ref<T>(found);
         if (!found)
-            engine::Log::Error("An instance of {} is needed in the scene, but there is none.", TypeName());
+            engine::Log::Error("An instance of {} is needed in the scene, but there is none.",
+                               TypeName());
         return found;
     }
     // Whether an instance is cached; never searches.

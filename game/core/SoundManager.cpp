@@ -27,14 +27,16 @@ void SoundManager::Awake() {
         s = gameObject()->AddComponent<engine::AudioSource>();
         s->loop = true;
     }
-    for (auto& s : mSESources) s = gameObject()->AddComponent<engine::AudioSource>();
+    for (auto& s : mSESources)
+        s = gameObject()->AddComponent<engine::AudioSource>();
     if (names.size() != fileNames.size())
         Log::Error("SoundManager: {} names but {} file names; the extra entries are ignored",
                    names.size(), fileNames.size());
     size_t n = std::min(names.size(), fileNames.size());
     for (size_t i = 0; i < n; ++i) {
         if (mAudioClipInfos.count(names[i])) {
-            Log::Error("SoundManager: the sound name {} is listed twice; the first entry holds", names[i]);
+            Log::Error("SoundManager: the sound name {} is listed twice; the first entry holds",
+                       names[i]);
             continue;
         }
         mAudioClipInfos.emplace(names[i], AudioClipInfo(rootPath + fileNames[i], names[i]));
@@ -107,7 +109,9 @@ void SoundManager::SetBGMVolume(float v) {
         if (mBGMSources[i]) mBGMSources[i]->SetVolume(mBGMVolume * mBGMRequestVolume[i]);
 }
 
-void SoundManager::SetSEVolume(float v) { mSEVolume = v; }
+void SoundManager::SetSEVolume(float v) {
+    mSEVolume = v;
+}
 
 const std::string& SoundManager::BGMName(BGMType type) const {
     static const std::string none;

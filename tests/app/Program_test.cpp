@@ -15,8 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 int RunProgram(const std::string& args) {
-    std::string cmd = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ") + EDO_RUNNER_EXE + " " +
-                      args + " >/dev/null 2>&1";
+    std::string cmd = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ") +
+                      EDO_RUNNER_EXE + " " + args + " >/dev/null 2>&1";
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
@@ -43,9 +43,13 @@ TEST_F(ProgramTest, AHeadlessRunIntoAStageLogsTheFlowAndWritesTheFiveFiles) {
     EXPECT_NE(log.find("new stage data created."), std::string::npos);
     EXPECT_NE(log.find("CompleteFadeOut"), std::string::npos);
     EXPECT_NE(log.find("LoadNextScene:St01"), std::string::npos);
-    const std::pair<const char*, uintmax_t> files[] = {
-        {"system.dat", 16}, {"player.dat", 47}, {"stage.dat", 64}, {"click.dat", 12}, {"flags.dat", 72}};
-    for (auto& [name, size] : files) EXPECT_EQ(fs::file_size(dir.path() / name), size) << name;
+    const std::pair<const char*, uintmax_t> files[] = {{"system.dat", 16},
+                                                       {"player.dat", 47},
+                                                       {"stage.dat", 64},
+                                                       {"click.dat", 12},
+                                                       {"flags.dat", 72}};
+    for (auto& [name, size] : files)
+        EXPECT_EQ(fs::file_size(dir.path() / name), size) << name;
 }
 
 TEST_F(ProgramTest, AStageFileCutShortIsWholeAgainAfterTheNextRun) {
@@ -58,7 +62,8 @@ TEST_F(ProgramTest, AStageFileCutShortIsWholeAgainAfterTheNextRun) {
 TEST_F(ProgramTest, ContentThatCannotLoadMakesTheRunFail) {
     EXPECT_EQ(RunProgram(Headless("--frames 10 --scene NoSuchScene")), 1);
     edo::test::TempDir content;
-    content.Write("scenes/Title.json", R"({"objects": [{"name": "Game", "components": [{"type": "Gmae"}]}]})");
+    content.Write("scenes/Title.json",
+                  R"({"objects": [{"name": "Game", "components": [{"type": "Gmae"}]}]})");
     EXPECT_EQ(RunProgram(Headless("--frames 10 --content-dir " + content.str())), 1);
     EXPECT_NE(ReadAll(dir.path() / "log.txt").find("component 'Gmae'"), std::string::npos);
 }

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <map>
 #include <set>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {

@@ -17,15 +17,26 @@ std::atomic<long> gAllocations{0};
 }  // namespace
 
 void* operator new(std::size_t n) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gCounting.load(std::memory_order_relaxed))
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -52,8 +63,11 @@ TEST_F(FrameAllocationTest, AWarmFrameMakesNoHeapAllocation) {
         if (i % 20 == 0) {
             b->StartSequence("Tick", b->Tick());
             engine::TweenArgs args;
-            args.Set("from", 0.0f).Set("to", 1.0f).Set("time", 0.5f).Set("looptype", "pingPong").Set("onupdate",
-                                                                                                     "OnValue");
+            args.Set("from", 0.0f)
+                .Set("to", 1.0f)
+                .Set("time", 0.5f)
+                .Set("looptype", "pingPong")
+                .Set("onupdate", "OnValue");
             engine::Tween::ValueTo(go, args);
         }
     }

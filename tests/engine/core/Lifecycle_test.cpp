@@ -60,7 +60,8 @@ TEST_F(LifecycleTest, OneFrameRunsTheCallbacksInFrameOrder) {
     gCalls.clear();
     engine::Time::SetFixedDeltaTime(0.02f);
     Frames(1, 0.02f);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, AddingAComponentAwakesItAtOnceAndStartsItBeforeItsFirstUpdate) {
@@ -68,7 +69,8 @@ TEST_F(LifecycleTest, AddingAComponentAwakesItAtOnceAndStartsItBeforeItsFirstUpd
     EXPECT_EQ(gCalls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     gCalls.clear();
     Frames(2, 0.001f);  // too short for a fixed step
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.Update",
+                                                "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ExecutionOrderDecidesBeforeCreationOrder) {
@@ -91,7 +93,10 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
         int frames;
         int expectedFixed;
     };
-    const Case cases[] = {{1.0f, 0.02f, 10, 10}, {1.0f, 0.01f, 10, 5}, {0.5f, 0.02f, 10, 5}, {0.0f, 0.02f, 10, 0},
+    const Case cases[] = {{1.0f, 0.02f, 10, 10},
+                          {1.0f, 0.01f, 10, 5},
+                          {0.5f, 0.02f, 10, 5},
+                          {0.0f, 0.02f, 10, 0},
                           {1.0f, 0.05f, 4, 10}};
     for (const Case& c : cases) {
         MakeEngine(EDO_FIXTURES_DIR);
@@ -100,7 +105,8 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
         gCalls.clear();
         Frames(c.frames, c.frameDt);
         int fixed = 0;
-        for (auto& s : gCalls) fixed += s == "a.FixedUpdate";
+        for (auto& s : gCalls)
+            fixed += s == "a.FixedUpdate";
         EXPECT_EQ(fixed, c.expectedFixed) << "time scale " << c.timeScale << ", dt " << c.frameDt;
     }
 }
@@ -135,8 +141,8 @@ TEST_F(LifecycleTest, ChildrenFollowTheirParentsActivation) {
     EXPECT_FALSE(child->activeInHierarchy());
     EXPECT_TRUE(child->activeSelf());
     parent->SetActive(true);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"parent.OnDisable", "child.OnDisable", "parent.OnEnable",
-                                                "child.OnEnable"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"parent.OnDisable", "child.OnDisable",
+                                                "parent.OnEnable", "child.OnEnable"}));
     EXPECT_FALSE(off->activeInHierarchy());
 }
 
@@ -163,7 +169,8 @@ TEST_F(LifecycleTest, HandlesOfDestroyedObjectsStayNullWhenTheirSlotIsReused) {
     world().FlushDestroys();
     EXPECT_FALSE(ra);
     EXPECT_FALSE(rc);
-    for (int i = 0; i < 50; ++i) world().CreateGameObject("filler");
+    for (int i = 0; i < 50; ++i)
+        world().CreateGameObject("filler");
     EXPECT_EQ(ra.Get(), nullptr);
     EXPECT_EQ(rc.Get(), nullptr);
 }
@@ -239,7 +246,8 @@ TEST_F(LifecycleTest, InstantiateCopiesFieldsChildrenAndInnerReferences) {
     engine::GameObject* copiedPart = copy->transform().GetChild(0)->gameObject();
     EXPECT_EQ(copiedPart->name(), "Sword");
     EXPECT_FLOAT_EQ(copiedPart->transform().position().z, 10.0f);
-    EXPECT_EQ(copy->GetComponent<Holder>()->target.Get(), copiedPart) << "inner reference follows the copy";
+    EXPECT_EQ(copy->GetComponent<Holder>()->target.Get(), copiedPart)
+        << "inner reference follows the copy";
     EXPECT_EQ(copiedPart->GetComponent<Holder>()->target.Get(), outside) << "outer reference stays";
 }
 

@@ -39,9 +39,11 @@ TEST(Random, FloatDrawsStayInTheClosedRange) {
 TEST(Random, TheSameSeedGivesTheSameDraws) {
     engine::Random::Seed(42);
     std::vector<int> a;
-    for (int i = 0; i < 10; ++i) a.push_back(engine::Random::Range(0, 1000));
+    for (int i = 0; i < 10; ++i)
+        a.push_back(engine::Random::Range(0, 1000));
     engine::Random::Seed(42);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(engine::Random::Range(0, 1000), a[static_cast<size_t>(i)]);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(engine::Random::Range(0, 1000), a[static_cast<size_t>(i)]);
 }
 
 }  // namespace

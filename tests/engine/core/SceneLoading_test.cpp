@@ -97,20 +97,26 @@ TEST_F(SceneLoadingTest, BadInputNamesTheSpotAndLeavesThePreviousSceneRunning) {
     const Case cases[] = {
         {R"({"objects": [ {"name": "A" )", "parse error"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "component 'Nope'"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "livez": 1}]}]})", "field 'livez'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "livez": 1}]}]})",
+         "field 'livez'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "lives": "many"}]}]})",
          "object 'A', component 'Sample', field 'lives'"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "lives": 1.5}]}]})", "integer"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "offset": [1, 2]}]}]})", "field 'offset'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "lives": 1.5}]}]})",
+         "integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "offset": [1, 2]}]}]})",
+         "field 'offset'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "settings": {"cnt": 1}}]}]})",
          "field 'settings.cnt'"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "partner": "Ghost"}]}]})", "Ghost"},
-        {R"({"objects": [{"name": "A", "children": [{"name": "B", "colour": 1}]}]})", "object 'A/B'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "partner": "Ghost"}]}]})",
+         "Ghost"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "colour": 1}]}]})",
+         "object 'A/B'"},
         {R"({"objects": [{"name": "A", "layer": 40}]})", "layer"},
         {R"({"things": []})", "unknown key"},
         {R"({"objects": [{"name": "A", "prefab": "Missing"}]})", "Missing"},
     };
-    dir.Write("scenes/Good.json", R"({"objects": [{"name": "Survivor", "components": [{"type": "Sample"}]}]})");
+    dir.Write("scenes/Good.json",
+              R"({"objects": [{"name": "Survivor", "components": [{"type": "Sample"}]}]})");
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Good"));
     for (const Case& c : cases) {
         dir.Write("scenes/Bad.json", c.json);
@@ -120,8 +126,8 @@ TEST_F(SceneLoadingTest, BadInputNamesTheSpotAndLeavesThePreviousSceneRunning) {
         EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Good");
         EXPECT_NE(world().Find("Survivor"), nullptr);
         EXPECT_EQ(world().objectCount(), before) << "no partial scene";
-        EXPECT_TRUE(log.Contains(c.mustMention)) << c.json << "\nlogged: "
-                                                 << (log.Lines().empty() ? "" : log.Lines().back().text);
+        EXPECT_TRUE(log.Contains(c.mustMention))
+            << c.json << "\nlogged: " << (log.Lines().empty() ? "" : log.Lines().back().text);
         EXPECT_TRUE(log.Contains("Bad.json")) << "the error names the file";
     }
     EXPECT_GT(engine::ContentFailures::Count(), 0);
@@ -152,9 +158,11 @@ TEST_F(SceneLoadingTest, LoadingASceneUnloadsTheOldOneButKeepsPersistentObjects)
 }
 
 TEST_F(SceneLoadingTest, PrefabsAreLoadedOnceAndInstantiatedAsCopies) {
-    dir.Write("prefabs/Lantern.json", R"({"name": "Lantern", "components": [{"type": "Sample", "lives": 9,
+    dir.Write("prefabs/Lantern.json",
+              R"({"name": "Lantern", "components": [{"type": "Sample", "lives": 9,
         "partner": "Flame"}], "children": [{"name": "Flame", "position": [0, 2, 0]}]})");
-    dir.Write("scenes/Street.json", R"({"objects": [{"prefab": "Lantern", "name": "Lantern1", "position": [4, 0, 0]},
+    dir.Write("scenes/Street.json",
+              R"({"objects": [{"prefab": "Lantern", "name": "Lantern1", "position": [4, 0, 0]},
         {"prefab": "Lantern", "position": [8, 0, 0]}]})");
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Street"));
     auto* a = world().Find("Lantern1");

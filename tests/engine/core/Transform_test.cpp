@@ -16,7 +16,8 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
 }
 
 TEST(TransformMath, EulerAnglesRoundTrip) {
-    const glm::vec3 cases[] = {{0, 0, 0}, {0, 90, 0}, {30, 45, 60}, {10, 350, 5}, {300, 10, 200}, {0, 180, 0}};
+    const glm::vec3 cases[] = {{0, 0, 0},    {0, 90, 0},     {30, 45, 60},
+                               {10, 350, 5}, {300, 10, 200}, {0, 180, 0}};
     for (const glm::vec3& e : cases) {
         glm::quat q = Transform::EulerToQuat(e);
         glm::quat back = Transform::EulerToQuat(Transform::QuatToEuler(q));

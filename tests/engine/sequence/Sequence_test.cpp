@@ -13,8 +13,10 @@ struct Owner : engine::Component {
     std::vector<std::string> events;
     engine::Sequence Waits(float seconds, bool real) {
         events.push_back("begin");
-        if (real) co_await engine::WaitRealSeconds(seconds);
-        else co_await engine::WaitSeconds(seconds);
+        if (real)
+            co_await engine::WaitRealSeconds(seconds);
+        else
+            co_await engine::WaitSeconds(seconds);
         events.push_back("end");
     }
     engine::Sequence Frames(int n) {
@@ -67,8 +69,9 @@ TEST_F(SequenceTest, WaitsCountGameOrRealTimeAsAsked) {
         bool ended;
     };
     const Case cases[] = {
-        {false, 1.0f, 49, false}, {false, 1.0f, 51, true},  {false, 0.5f, 51, false}, {false, 0.5f, 101, true},
-        {false, 0.0f, 500, false}, {true, 0.0f, 51, true}, {true, 0.75f, 49, false},
+        {false, 1.0f, 49, false}, {false, 1.0f, 51, true},   {false, 0.5f, 51, false},
+        {false, 0.5f, 101, true}, {false, 0.0f, 500, false}, {true, 0.0f, 51, true},
+        {true, 0.75f, 49, false},
     };
     for (const Case& c : cases) {
         owner->events.clear();
@@ -76,8 +79,8 @@ TEST_F(SequenceTest, WaitsCountGameOrRealTimeAsAsked) {
         engine::Time::SetTimeScale(c.timeScale);
         owner->StartSequence("W", owner->Waits(0.5f, c.real));
         Frames(c.framesAt10ms, 0.01f);
-        EXPECT_EQ(Has("end"), c.ended) << "real " << c.real << " scale " << c.timeScale << " frames "
-                                       << c.framesAt10ms;
+        EXPECT_EQ(Has("end"), c.ended)
+            << "real " << c.real << " scale " << c.timeScale << " frames " << c.framesAt10ms;
     }
 }
 
@@ -103,7 +106,8 @@ TEST_F(SequenceTest, AwaitingAnotherSequenceRunsItInside) {
     owner->StartSequence("Outer", owner->Outer());
     EXPECT_EQ(owner->events, (std::vector<std::string>{"outer-begin", "inner-begin"}));
     Frames(20, 0.01f);
-    EXPECT_EQ(owner->events, (std::vector<std::string>{"outer-begin", "inner-begin", "inner-end", "outer-end"}));
+    EXPECT_EQ(owner->events,
+              (std::vector<std::string>{"outer-begin", "inner-begin", "inner-end", "outer-end"}));
 }
 
 TEST_F(SequenceTest, ASequenceMayStopItself) {

@@ -77,10 +77,8 @@ TEST(GameMath, AxisAngleOnAxisPlane) {
         float degrees;
     };
     const Case cases[] = {
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, 90.0f},
-        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, -90.0f},
-        {{0, 0, 1}, {0, 0, 1}, {0, 1, 0}, 0.0f},
-        {{0, 0, 1}, {0, 0, -1}, {0, 1, 0}, 180.0f},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, 90.0f}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, -90.0f},
+        {{0, 0, 1}, {0, 0, 1}, {0, 1, 0}, 0.0f},  {{0, 0, 1}, {0, 0, -1}, {0, 1, 0}, 180.0f},
         {{0, 0, 1}, {1, 5, 1}, {0, 1, 0}, 45.0f},  // the up part is projected away
     };
     for (const Case& c : cases)
@@ -91,13 +89,17 @@ TEST_F(GameCoreTest, TheTitleCreatesThePersistentObjectsAndTheSaveFiles) {
     EXPECT_NE(SoundManager::Instance(), nullptr);
     EXPECT_NE(Fade::Instance(), nullptr);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.75f);
-    const std::pair<const char*, uintmax_t> files[] = {
-        {"system.dat", 16}, {"player.dat", 47}, {"stage.dat", 64}, {"click.dat", 12}, {"flags.dat", 72}};
+    const std::pair<const char*, uintmax_t> files[] = {{"system.dat", 16},
+                                                       {"player.dat", 47},
+                                                       {"stage.dat", 64},
+                                                       {"click.dat", 12},
+                                                       {"flags.dat", 72}};
     for (auto& [name, size] : files) {
         ASSERT_TRUE(fs::exists(data.path() / name)) << name;
         EXPECT_EQ(fs::file_size(data.path() / name), size) << name;
     }
-    EXPECT_FLOAT_EQ(SoundManager::Instance()->BGMVolume(), 1.0f) << "stored volumes reach the sound player";
+    EXPECT_FLOAT_EQ(SoundManager::Instance()->BGMVolume(), 1.0f)
+        << "stored volumes reach the sound player";
 }
 
 TEST_F(GameCoreTest, SceneFlowGoesThroughTheFadeToEachScene) {
@@ -110,7 +112,8 @@ TEST_F(GameCoreTest, SceneFlowGoesThroughTheFadeToEachScene) {
         EXPECT_NEAR(frames, 61, 2) << scene;
         EXPECT_TRUE(log.Contains(std::string("LoadNextScene:") + scene));
         EXPECT_EQ(Game::Instance(), game) << "the first game object survives";
-        EXPECT_FLOAT_EQ(Fade::Instance()->FilterAlpha(), 1.0f) << "black until the scene fades itself in";
+        EXPECT_FLOAT_EQ(Fade::Instance()->FilterAlpha(), 1.0f)
+            << "black until the scene fades itself in";
     }
     EXPECT_EQ(log.Count("CompleteFadeOut"), 5);
 }
@@ -159,7 +162,8 @@ TEST_F(GameCoreTest, AnUnknownSceneIsAnErrorAndTheCurrentSceneKeepsRunning) {
 
 TEST_F(GameCoreTest, GoingToTheBackgroundAndBackSavesAllFiles) {
     for (bool paused : {true, false}) {
-        for (auto& e : fs::directory_iterator(data.path())) fs::remove(e.path());
+        for (auto& e : fs::directory_iterator(data.path()))
+            fs::remove(e.path());
         game->SetNowScore(0);
         game->SetHighScore(2, 1234);
         world().SendApplicationPause(paused);
@@ -189,7 +193,8 @@ TEST_F(GameCoreTest, AStageFileCutShortLoadsAndIsWholeAfterTheNextSave) {
     game->Save();
     fs::resize_file(data.path() / "stage.dat", 5);
     SetUp();
-    EXPECT_EQ(fs::file_size(data.path() / "stage.dat"), 64u) << "a short set is rewritten after loading";
+    EXPECT_EQ(fs::file_size(data.path() / "stage.dat"), 64u)
+        << "a short set is rewritten after loading";
     game->Save();
     EXPECT_EQ(fs::file_size(data.path() / "stage.dat"), 64u);
 }
@@ -225,7 +230,8 @@ protected:
         void OnIn() { ++in; }
         void OnOut() { ++out; }
         static void Reflect(engine::TypeBuilder<Listener>& b) {
-            b.Message("OnFadeInFinished", &Listener::OnIn).Message("OnFadeOutFinished", &Listener::OnOut);
+            b.Message("OnFadeInFinished", &Listener::OnIn)
+                .Message("OnFadeOutFinished", &Listener::OnOut);
         }
     };
     void SetUp() override {
@@ -314,7 +320,8 @@ TEST_F(SoundManagerTest, MusicPlaysOnceAndAgainOnlyAfterAStop) {
     EXPECT_TRUE(log.Contains("GameBGM is already playing."));
     EXPECT_GE(sm->BGMSource(SoundManager::BGMType::Primary)->time(), pos) << "not restarted";
     sm->PauseBGM(SoundManager::BGMType::Primary);
-    EXPECT_FALSE(sm->PlayBGM("GameBGM", SoundManager::BGMType::Primary)) << "a paused channel is not resumed";
+    EXPECT_FALSE(sm->PlayBGM("GameBGM", SoundManager::BGMType::Primary))
+        << "a paused channel is not resumed";
     sm->StopBGM(SoundManager::BGMType::Primary);
     EXPECT_EQ(sm->BGMName(SoundManager::BGMType::Primary), "");
     EXPECT_TRUE(sm->PlayBGM("GameBGM", SoundManager::BGMType::Primary));
@@ -323,7 +330,8 @@ TEST_F(SoundManagerTest, MusicPlaysOnceAndAgainOnlyAfterAStop) {
 }
 
 TEST_F(SoundManagerTest, EightEffectVoicesAndTheNinthIsDropped) {
-    for (int i = 0; i < 8; ++i) EXPECT_TRUE(sm->PlaySE("Slash")) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(sm->PlaySE("Slash")) << i;
     EXPECT_FALSE(sm->PlaySE("Slash"));
 }
 
@@ -348,9 +356,10 @@ TEST_F(SoundManagerTest, MusicVolumeAppliesAtOnceEffectVolumeToLaterEffects) {
 }
 
 TEST_F(SoundManagerTest, EveryNameTheGamePlaysIsRegisteredWithAClip) {
-    for (const char* n : {"TitleBGM", "GameBGM", "Decide", "Jump", "Move", "Swing", "Landing", "Furoshiki",
-                          "Mizugumo", "Kaginawa", "Water", "Fall", "Bump", "Damage", "GetItem", "Slash", "Clash",
-                          "GameClear", "GameOver", "Coin", "Bomb", "FlipDart", "FlipPot", "FlipOke"}) {
+    for (const char* n :
+         {"TitleBGM", "GameBGM",   "Decide",   "Jump", "Move", "Swing",    "Landing", "Furoshiki",
+          "Mizugumo", "Kaginawa",  "Water",    "Fall", "Bump", "Damage",   "GetItem", "Slash",
+          "Clash",    "GameClear", "GameOver", "Coin", "Bomb", "FlipDart", "FlipPot", "FlipOke"}) {
         EXPECT_TRUE(sm->IsRegistered(n)) << n;
         EXPECT_NE(engine::AudioClips::Load(std::string("Sound/") + n), nullptr) << n;
     }
