@@ -16,6 +16,9 @@ std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+// The sanitizers bring their own allocator, which must not be replaced; the count is taken in
+// the ordinary builds.
+#ifndef __SANITIZE_ADDRESS__
 void* operator new(std::size_t n) {
     if (gCounting.load(std::memory_order_relaxed))
         gAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -37,6 +40,7 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 
@@ -56,6 +60,9 @@ struct Busy : engine::Component {
 class FrameAllocationTest : public edo::test::EngineTest {};
 
 TEST_F(FrameAllocationTest, AWarmFrameMakesNoHeapAllocation) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "allocations are counted in builds without the sanitizers";
+#endif
     engine::Registry::Register<Busy>("AllocBusy");
     for (int i = 0; i < 1000; ++i) {
         auto* go = world().CreateGameObject("busy");
