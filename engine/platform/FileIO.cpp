@@ -134,9 +134,8 @@ FileWriteResult WriteFileAtomic(const std::string& path, std::span<const std::ui
     if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("rename");
 
     // The rename lives in the folder's entries; until the folder is synced a crash may undo it.
-    std::string folder = ParentFolder(path);
-    if (folder.empty()) folder = ".";
-    int dirFd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const std::string folder = ParentFolder(path);
+    int dirFd = OpenRetrying(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dirFd < 0) {
         int err = errno;
         return Fail("file replaced, but cannot open its folder to sync it", err);
