@@ -1,30 +1,46 @@
 #include "TestSupport.h"
 
-#include <atomic>
+#include <stdlib.h>
+
 #include <fstream>
-#include <random>
+#include <stdexcept>
 
 namespace edo::test {
 
+namespace fs = std::filesystem;
+
 TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    std::random_device rd;
-    mPath = std::filesystem::temp_directory_path() /
-            ("edo-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(mPath);
+    std::string pattern = (fs::temp_directory_path() / "edo-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    mPath = pattern;
 }
 
 TempDir::~TempDir() {
+    // Undo any read-only folder a test made, or remove_all could not empty it.
     std::error_code ec;
-    std::filesystem::permissions(mPath, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(mPath, ec);
+    fs::permissions(mPath, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto& e : fs::recursive_directory_iterator(mPath, ec))
+        if (e.is_directory(ec))
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(mPath, ec);
 }
 
 void TempDir::Write(const std::string& relative, const std::string& text) const {
+    WriteBytes(relative, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+void TempDir::WriteBytes(const std::string& relative,
+                         const std::vector<std::uint8_t>& bytes) const {
     auto p = mPath / relative;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> TempDir::ReadBytes(const std::string& relative) const {
+    std::ifstream in(mPath / relative, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace edo::test

@@ -2,6 +2,7 @@
 // Shared pieces of the tests: an engine per test, temporary folders, recording components.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace edo::test {
 
-// A fresh folder under the system's temp dir, removed at the end of the test.
+// A fresh folder under the system's temp dir, removed (read-only parts included) at the end.
 class TempDir {
 public:
     TempDir();
@@ -20,6 +21,8 @@ public:
     const std::filesystem::path& path() const { return mPath; }
     std::string str() const { return mPath.string(); }
     void Write(const std::string& relative, const std::string& text) const;
+    void WriteBytes(const std::string& relative, const std::vector<std::uint8_t>& bytes) const;
+    std::vector<std::uint8_t> ReadBytes(const std::string& relative) const;
 
 private:
     std::filesystem::path mPath;

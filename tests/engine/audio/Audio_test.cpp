@@ -2,7 +2,9 @@
 #include "engine/audio/Audio.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "TestSupport.h"
 
 #include <filesystem>
 #include <fstream>
@@ -204,17 +206,12 @@ TEST(AudioWav, RejectsBrokenAndUnsupportedFiles) {
 class AudioContent : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "edo-audio-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         fs::create_directories(root / "Sound");
         eng = std::make_unique<engine::Engine>(engine::Engine::Options{.contentRoot = root});
     }
-    void TearDown() override {
-        eng.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    void TearDown() override { eng.reset(); }
+    edo::test::TempDir temp;
+    fs::path root = temp.path();
     void Write(const std::string& relative, const Bytes& bytes) {
         std::ofstream out(root / relative, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -229,7 +226,6 @@ protected:
         return source;
     }
 
-    fs::path root;
     std::unique_ptr<engine::Engine> eng;
 };
 

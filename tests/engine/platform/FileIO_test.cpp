@@ -1,8 +1,10 @@
 #include "engine/platform/FileIO.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
+#include "TestSupport.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,18 +21,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 class FileIOTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "edo-fileio-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        // Undo any read-only folder a case made, or remove_all cannot empty it.
-        std::error_code ec;
-        for (auto& e : fs::recursive_directory_iterator(dir, ec))
-            if (e.is_directory(ec)) fs::permissions(e.path(), fs::perms::owner_all, ec);
-        fs::remove_all(dir, ec);
-    }
+    edo::test::TempDir temp;
+    std::string dir = temp.str();
 
     std::string At(const std::string& name) const { return dir + "/" + name; }
 
@@ -50,8 +42,6 @@ protected:
     }
 
     static bool IsRoot() { return ::geteuid() == 0; }
-
-    std::string dir;
 };
 
 Bytes Filled(std::size_t n, std::uint8_t seed) {

@@ -1,7 +1,9 @@
 #include "game/core/SaveData.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "TestSupport.h"
 
 #include <algorithm>
 #include <bit>
@@ -103,18 +105,9 @@ void ExpectSameValues(const SaveData& got, const SaveData& want) {
 
 class SaveDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "edo-save-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        save.SetFolder(dir + "/");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        for (auto& e : fs::recursive_directory_iterator(dir, ec))
-            if (e.is_directory(ec)) fs::permissions(e.path(), fs::perms::owner_all, ec);
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { save.SetFolder(dir + "/"); }
+    edo::test::TempDir temp;
+    std::string dir = temp.str();
 
     std::string Path(std::string_view name) const { return dir + "/" + std::string(name); }
 
@@ -152,7 +145,6 @@ protected:
         return false;
     }
 
-    std::string dir;
     mutable int imageCount = 0;
     SaveData save;
     engine::LogCapture log;
