@@ -5,6 +5,11 @@
 #include "game/core/Fade.h"
 #include "game/core/Game.h"
 #include "game/core/SoundManager.h"
+#include "game/interface/NumberCounter.h"
+#include "game/visual/AutoScaleSprite.h"
+#include "game/visual/FallBouncingAnimation.h"
+#include "game/visual/SpriteAlphaSet.h"
+#include "game/visual/UVScroller.h"
 
 namespace edo {
 
@@ -13,6 +18,13 @@ void RegisterGameTypes() {
     engine::Registry::Register<Game>("Game");
     engine::Registry::Register<SoundManager>("SoundManager");
     engine::Registry::Register<Fade>("Fade");
+    engine::Registry::Register<NumberCounter>("NumberCounter");
+    engine::Registry::Register<AutoScaleSprite>("AutoScaleSprite");
+    engine::Registry::Register<AutoScaleSpriteXY>("AutoScaleSpriteXY");
+    engine::Registry::Register<AutoScale3DGUI>("AutoScale3DGUI");
+    engine::Registry::Register<FallBouncingAnimation>("FallBouncingAnimation");
+    engine::Registry::Register<UVScroller>("UVScroller");
+    engine::Registry::Register<SpriteAlphaSet>("SpriteAlphaSet");
 }
 
 }  // namespace edo

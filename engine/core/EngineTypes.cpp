@@ -3,6 +3,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Renderer.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/UICamera.h"
 
 namespace engine {
 
@@ -10,6 +12,8 @@ void RegisterEngineTypes() {
     Registry::Register<Renderer>("Renderer");
     Registry::Register<MeshRenderer, Renderer>("MeshRenderer");
     RegisterAudioTypes();
+    Registry::Register<Sprite>("Sprite");
+    Registry::Register<UICamera>("UICamera");
 }
 
 }  // namespace engine

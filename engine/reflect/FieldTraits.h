@@ -58,6 +58,12 @@ private:
 template <typename T, typename = void>
 struct FieldTraits;
 
+// Lets scenes write an enumeration by its names; specialise with a Parse(text, out) for a type.
+template <typename E>
+struct EnumParser {
+    static constexpr bool defined = false;
+};
+
 template <typename T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>> {
     static bool Read(T& out, const nlohmann::json& j, LoadContext& ctx) {
@@ -65,6 +71,16 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v
             if (!j.is_boolean()) return ctx.Fail("expected true or false");
             out = j.get<bool>();
         } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+            if constexpr (std::is_enum_v<T>) {
+                if (j.is_string()) {
+                    if constexpr (EnumParser<T>::defined) {
+                        if (EnumParser<T>::Parse(j.get<std::string>(), out)) return true;
+                        return ctx.Fail("unknown value '" + j.get<std::string>() + "'");
+                    } else {
+                        return ctx.Fail("expected an integer");
+                    }
+                }
+            }
             if (j.is_number_integer()) {
                 out = static_cast<T>(j.get<long long>());
             } else if (j.is_number_float() &&
@@ -299,6 +315,9 @@ A MessageArgAs(const MessageArg& a) {
     } else if constexpr (std::is_same_v<A, GameObject*>) {
         if (auto* r = std::get_if<Ref<GameObject>>(&a)) return r->Get();
         return nullptr;
+    } else if constexpr (std::is_same_v<A, glm::vec3> || std::is_same_v<A, glm::vec4>) {
+        if (auto* v = std::get_if<A>(&a)) return *v;
+        return A(0.0f);
     } else {
         static_assert(std::is_same_v<A, MessageArg>, "unsupported message argument type");
         return a;

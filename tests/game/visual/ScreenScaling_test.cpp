@@ -1,0 +1,148 @@
+// The interface scalers on screens of other shapes than the 960×640 design.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/UICamera.h"
+#include "game/visual/AutoScaleSprite.h"
+
+namespace {
+
+using edo::AutoScale3DGUI;
+using edo::AutoScaleSprite;
+using edo::AutoScaleSpriteXY;
+
+void ExpectVec(glm::vec3 a, glm::vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+class ScreenScalingTest : public edo::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        world().CreateGameObject("GUICamera")->AddComponent<engine::UICamera>();
+    }
+    void TearDown() override {
+        engine::UICamera::SetScreenSize({0, 0});
+        EngineTest::TearDown();
+    }
+    template <typename S>
+    engine::GameObject* SpriteWith(const char* name, glm::vec3 pos,
+                                   engine::GameObject* parent = nullptr) {
+        auto* go = world().CreateGameObject(name);
+        if (parent) go->transform().SetParent(&parent->transform(), false);
+        go->transform().SetLocalPosition(pos);
+        go->AddComponent<engine::Sprite>();
+        go->AddComponent<S>();
+        return go;
+    }
+};
+
+TEST_F(ScreenScalingTest, SpritesFollowTheScreenByAspect) {
+    struct Case {
+        glm::vec2 screen;
+        glm::vec3 keepAspectPos, keepAspectScale, stretchPos, stretchScale;
+    };
+    // A sprite at (100, 50, 3) with scale 1 on screens of 4:3, 16:9, 19.5:9 and the design itself.
+    const Case cases[] = {
+        {{960, 640}, {100, 50, 3}, {1, 1, 1}, {100, 50, 3}, {1, 1, 1}},
+        {{1920, 640}, {200, 50, 3}, {1, 1, 1}, {200, 50, 3}, {2, 1, 1}},
+        {{1024, 768},
+         {106.6667f, 60, 3},
+         {1.066667f, 1.066667f, 1},
+         {106.6667f, 60, 3},
+         {1.066667f, 1.2f, 1}},
+        {{1920, 1080},
+         {200, 84.375f, 3},
+         {1.6875f, 1.6875f, 1},
+         {200, 84.375f, 3},
+         {2, 1.6875f, 1}},
+        {{2340, 1080},
+         {243.75f, 84.375f, 3},
+         {1.6875f, 1.6875f, 1},
+         {243.75f, 84.375f, 3},
+         {2.4375f, 1.6875f, 1}},
+    };
+    for (const Case& c : cases) {
+        engine::UICamera::SetScreenSize(c.screen);
+        auto* a = SpriteWith<AutoScaleSprite>("a", {100, 50, 3});
+        auto* b = SpriteWith<AutoScaleSpriteXY>("b", {100, 50, 3});
+        Frames(1);
+        ExpectVec(a->transform().position(), c.keepAspectPos);
+        ExpectVec(a->GetComponent<engine::Sprite>()->scale, c.keepAspectScale);
+        ExpectVec(b->transform().position(), c.stretchPos);
+        ExpectVec(b->GetComponent<engine::Sprite>()->scale, c.stretchScale);
+        EXPECT_EQ(b->GetComponent<AutoScaleSpriteXY>()->Scale(), c.screen / glm::vec2(960, 640));
+        world().Destroy(a);
+        world().Destroy(b);
+    }
+}
+
+TEST_F(ScreenScalingTest, OnlyTheTopmostScalerScalesTheHierarchyOnce) {
+    engine::UICamera::SetScreenSize({1920, 1280});  // rx = ry = 2
+    auto* root = SpriteWith<AutoScaleSprite>("root", {10, 10, 0});
+    auto* child = SpriteWith<AutoScaleSprite>("child", {5, 5, 1}, root);
+    auto* plain = world().CreateGameObject("plain");  // no scaler: its sprite is left alone
+    plain->transform().SetParent(&child->transform(), false);
+    plain->transform().SetLocalPosition({1, 1, 0});
+    plain->AddComponent<engine::Sprite>();
+    auto* grandchild = SpriteWith<AutoScaleSprite>("grandchild", {2, 2, 0}, plain);
+    Frames(1);
+    ExpectVec(root->transform().position(), {20, 20, 0});
+    ExpectVec(child->transform().localPosition(), {10, 10, 1});
+    ExpectVec(child->GetComponent<engine::Sprite>()->scale, {2, 2, 1});
+    EXPECT_EQ(child->GetComponent<AutoScaleSprite>()->Scale(), glm::vec2(2, 2));
+    ExpectVec(plain->transform().localPosition(), {1, 1, 0});
+    // The visit goes on below objects without a scaler.
+    ExpectVec(grandchild->transform().localPosition(), {4, 4, 0});
+    auto* s = root->GetComponent<AutoScaleSprite>();
+    glm::vec2 first = s->Scale();
+    s->Scaling();
+    EXPECT_EQ(s->Scale(), first);
+    ExpectVec(root->transform().position(), {20, 20, 0});  // a second call changes nothing
+}
+
+TEST_F(ScreenScalingTest, InterfaceObjectsIn3DScaleByTheirMode) {
+    struct Case {
+        AutoScale3DGUI::ScalingMode mode;
+        glm::vec2 screen;
+        glm::vec3 pos, scale;
+    };
+    using M = AutoScale3DGUI::ScalingMode;
+    const Case cases[] = {
+        {M::UseMin, {960, 640}, {10, 10, 11.25f}, {1, 1, 1.125f}},
+        {M::UseMax, {960, 640}, {10, 10, 11.25f}, {1, 1, 1.333333f}},
+        {M::UseMin, {1920, 640}, {20, 10, 11.25f}, {1, 1, 1.125f}},
+        {M::UseMax, {1920, 640}, {20, 10, 11.25f}, {2, 2, 1.333333f}},
+        {M::UseMin3D, {1920, 640}, {20, 10, 20}, {1, 1, 1}},
+        {M::UseMax3D, {1920, 640}, {20, 10, 20}, {2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        engine::UICamera::SetScreenSize(c.screen);
+        auto* go = world().CreateGameObject("panel3d");
+        go->SetActive(false);
+        go->transform().SetPosition({10, 10, 10});
+        go->AddComponent<AutoScale3DGUI>()->scalingMode = c.mode;
+        go->SetActive(true);
+        Frames(1);
+        ExpectVec(go->transform().position(), c.pos);
+        ExpectVec(go->transform().localScale(), c.scale);
+        world().Destroy(go);
+    }
+}
+
+TEST_F(ScreenScalingTest, WithoutAnInterfaceCameraNothingMovesAndTheLackIsLogged) {
+    world().Destroy(world().Find("GUICamera"));
+    Frames(1);
+    engine::LogCapture log;
+    auto* a = SpriteWith<AutoScaleSprite>("a", {100, 50, 3});
+    Frames(1);
+    ExpectVec(a->transform().position(), {100, 50, 3});
+    EXPECT_TRUE(log.Contains("GUICamera"));
+}
+
+}  // namespace
