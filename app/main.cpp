@@ -1,13 +1,18 @@
 // edo-runner: the program. Reads the command line, sets up the platform and the engine, loads the
-// title scene and drives frames, in a window or headless.
+// title scene and drives frames, in a window or headless, with input from the window, or from a
+// recording, and optionally recorded.
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
@@ -16,7 +21,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputReplay.h"
+#include "engine/input/Key.h"
+#include "engine/input/PlatformInput.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/sprite/UICamera.h"
 #include "game/GameTypes.h"
 #include "game/core/Game.h"
 
@@ -36,6 +47,10 @@ struct Options {
     std::string logLevel = "info";
     std::string logFile;
     bool debugBuild = false;
+    std::string record;
+    std::string replay;
+    std::string screenshot;
+    int64_t screenshotFrame = 1;
 };
 
 std::string ExecutableDir() {
@@ -64,39 +79,169 @@ bool StartGame(const Options& o) {
     return true;
 }
 
-int RunHeadless(engine::Engine& eng, const Options& o) {
-    const float dt = o.fixedDt > 0.0f ? o.fixedDt : 1.0f / 60.0f;
-    const int frames = o.frames >= 0 ? o.frames : 600;
-    for (int i = 0; i < frames && !engine::Platform::quitRequested(); ++i)
-        eng.Tick(dt);
-    return RunStatus(eng);
+// Where each frame's input comes from (the window, or a replay in its place) and where it goes
+// besides Input (a recording).
+struct InputSource {
+    engine::PlatformInput platform;
+    engine::InputReplay* replay = nullptr;
+    engine::InputRecorder* recorder = nullptr;
+    engine::InputFrame replayed;
+
+    // Frame 0 is the input before the first frame: the screen the first scene loads with.
+    void Deliver(int64_t number) {
+        const engine::InputFrame* f = &platform.frame();
+        if (replay) {
+            replay->Fill(number, replayed);
+            f = &replayed;
+        }
+        if (recorder) recorder->Write(*f);
+        engine::Input::Apply(*f);
+    }
+};
+
+engine::Key MapKey(const SDL_Keysym& k) {
+    using engine::Key;
+    const SDL_Keycode s = k.sym;
+    if (s >= SDLK_a && s <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (s - SDLK_a));
+    if (s >= SDLK_0 && s <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (s - SDLK_0));
+    if (s >= SDLK_F1 && s <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (s - SDLK_F1));
+    switch (s) {
+        case SDLK_UP:
+            return Key::UpArrow;
+        case SDLK_DOWN:
+            return Key::DownArrow;
+        case SDLK_LEFT:
+            return Key::LeftArrow;
+        case SDLK_RIGHT:
+            return Key::RightArrow;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_INSERT:
+            return Key::Insert;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_PAGEUP:
+            return Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return Key::PageDown;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_RCTRL:
+            return Key::RightControl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        case SDLK_AC_BACK:
+            return Key::Back;
+        default:
+            break;
+    }
+    return k.scancode == SDL_SCANCODE_AC_BACK ? Key::Back : Key::None;
 }
 
-void PumpEvents(SDL_Window* window, bool& quit) {
-    engine::Input::BeginFrame();
+int MouseButtonIndex(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+struct Window {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<engine::GraphicsDevice> device;
+};
+
+void UpdateScreen(const Window& w, engine::PlatformInput& input) {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(w.window, &ww, &wh);
+    SDL_GL_GetDrawableSize(w.window, &pw, &ph);
+    if (pw <= 0 || ph <= 0) SDL_GetWindowSizeInPixels(w.window, &pw, &ph);
+    if (w.device) w.device->Resize(pw, ph);
+    engine::UICamera::SetScreenSize({static_cast<float>(pw), static_cast<float>(ph)});
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w.window), &dpi, nullptr, nullptr) != 0)
+        dpi = 0.0f;  // the platform input keeps its default
+    input.SetScreen(pw, ph, ww, wh, dpi);
+}
+
+void PumpEvents(const Window& w, InputSource& src, bool& quit) {
+    using Ev = engine::PlatformInput::Event;
+    using Kind = Ev::Kind;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            quit = true;
+            continue;
+        }
+        // A replay stands in for the player: the window's own input would only disturb it.
+        if (src.replay) continue;
         switch (e.type) {
-            case SDL_QUIT:
-                quit = true;
-                break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11) {
-                    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            case SDL_KEYUP:
+                if (e.key.repeat) break;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+                    bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 }
+                if (engine::Key k = MapKey(e.key.keysym); k != engine::Key::None)
+                    src.platform.Add({e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp,
+                                      static_cast<int64_t>(k), glm::vec2(0.0f)});
                 break;
-            case SDL_MOUSEMOTION: {
-                int h = 0;
-                SDL_GetWindowSize(window, nullptr, &h);
-                engine::Input::SetMousePosition(
-                    {static_cast<float>(e.motion.x), static_cast<float>(h - e.motion.y)});
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                src.platform.Add(
+                    {Kind::MouseMove,
+                     0,
+                     {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const int b = MouseButtonIndex(e.button.button);
+                if (e.button.which == SDL_TOUCH_MOUSEID || b < 0) break;
+                src.platform.Add(
+                    {e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp,
+                     b,
+                     {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}});
                 break;
             }
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                engine::Input::SetMouseButton(e.button.button - 1, e.type == SDL_MOUSEBUTTONDOWN);
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+                const Kind k = e.type == SDL_FINGERDOWN
+                                   ? Kind::FingerDown
+                                   : (e.type == SDL_FINGERUP ? Kind::FingerUp : Kind::FingerMove);
+                src.platform.Add(
+                    {k, static_cast<int64_t>(e.tfinger.fingerId), {e.tfinger.x, e.tfinger.y}});
                 break;
+            }
             case SDL_APP_WILLENTERBACKGROUND:
                 engine::World::Get().SendApplicationPause(true);
                 break;
@@ -104,10 +249,24 @@ void PumpEvents(SDL_Window* window, bool& quit) {
                 engine::World::Get().SendApplicationPause(false);
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    engine::World::Get().SendApplicationPause(true);
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED)
-                    engine::World::Get().SendApplicationPause(false);
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        engine::World::Get().SendApplicationPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        engine::World::Get().SendApplicationPause(false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        UpdateScreen(w, src.platform);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // No release will come for what was held when the focus went.
+                        src.platform.Add({Kind::FocusLost, 0, glm::vec2(0.0f)});
+                        break;
+                    default:
+                        break;
+                }
                 break;
             default:
                 break;
@@ -115,35 +274,104 @@ void PumpEvents(SDL_Window* window, bool& quit) {
     }
 }
 
-int RunWindowed(engine::Engine& eng, const Options& o) {
+// The frame count: as given, else as long as the replayed run was, else the default.
+int FramesToRun(const Options& o, const InputSource& src, int fallback) {
+    if (o.frames >= 0) return o.frames;
+    if (src.replay && src.replay->endFrame())
+        return static_cast<int>(std::min<int64_t>(*src.replay->endFrame(), INT32_MAX));
+    return fallback;
+}
+
+int RunHeadless(engine::Engine& eng, const Options& o, InputSource& src) {
+    const float dt = o.fixedDt > 0.0f ? o.fixedDt : 1.0f / 60.0f;
+    const int frames = FramesToRun(o, src, 600);
+    engine::Frame::SetInputHook([&src] {
+        const int64_t n = engine::Time::frameCount();
+        src.platform.BeginFrame(n);
+        src.Deliver(n);
+    });
+    for (int i = 0; i < frames && !engine::Platform::quitRequested(); ++i)
+        eng.Tick(dt);
+    engine::Frame::SetInputHook({});
+    return RunStatus(eng);
+}
+
+bool OpenWindow(Window& w) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // Each press is seen once: mouse drags become touches here, not in SDL, and touches do not
+    // come back as mouse events.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Log::Error("cannot start video: {}", SDL_GetError());
-        return 1;
+        return false;
     }
-    SDL_Window* window =
+    engine::GraphicsDevice::PrepareWindow();
+    w.window =
         SDL_CreateWindow("Edo Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+    if (!w.window) {
         engine::Log::Error("cannot open a window: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return 1;
+        return false;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    engine::Frame::SetRenderHook([renderer] {
-        if (!renderer) return;
-        SDL_SetRenderDrawColor(renderer, 46, 38, 64, 255);  // dusk indigo
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
+    std::string error;
+    w.device = engine::GraphicsDevice::Create(w.window, error);
+    if (!w.device) {
+        engine::Log::Error("cannot draw in the window: {}", error);
+        SDL_DestroyWindow(w.window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        w.window = nullptr;
+        return false;
+    }
+    w.device->SetVSync(true);
+    return true;
+}
+
+void CloseWindow(Window& w) {
+    if (!w.window) return;
+    w.device.reset();
+    SDL_DestroyWindow(w.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    w = {};
+}
+
+// Writes the frame just drawn as a PNG; false (logged) when it cannot.
+bool SaveScreenshot(engine::GraphicsDevice& device, const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    std::string error;
+    if (!device.ReadPixels(rgba, width, height) ||
+        !engine::GraphicsDevice::WritePng(path, rgba, width, height, error)) {
+        engine::Log::Error("cannot write the screenshot {}: {}", path, error);
+        return false;
+    }
+    engine::Log::Info("screenshot of frame {} written to {}", engine::Time::frameCount(), path);
+    return true;
+}
+
+int RunWindowed(engine::Engine& eng, const Options& o, const Window& w, InputSource& src) {
+    engine::GraphicsDevice* device = w.device.get();
+    bool screenshotFailed = false;
+    engine::Frame::SetRenderHook([device, &o, &screenshotFailed] {
+        device->RenderFrame();
+        if (!o.screenshot.empty() && engine::Time::frameCount() == o.screenshotFrame) {
+            if (!SaveScreenshot(*device, o.screenshot)) screenshotFailed = true;
+            engine::Platform::Quit();
+        }
+        device->Present();
     });
-    engine::Frame::SetInputHook([window] {
+    engine::Frame::SetInputHook([&w, &src] {
+        const int64_t n = engine::Time::frameCount();
+        src.platform.BeginFrame(n);
         bool quit = false;
-        PumpEvents(window, quit);
+        PumpEvents(w, src, quit);
         if (quit) engine::Platform::Quit();
+        src.Deliver(n);
     });
+    const int frames = FramesToRun(o, src, -1);
     auto last = std::chrono::steady_clock::now();
-    for (int i = 0; (o.frames < 0 || i < o.frames) && !engine::Platform::quitRequested(); ++i) {
+    for (int i = 0; (frames < 0 || i < frames) && !engine::Platform::quitRequested(); ++i) {
         auto now = std::chrono::steady_clock::now();
         float dt = o.fixedDt > 0.0f ? o.fixedDt : std::chrono::duration<float>(now - last).count();
         last = now;
@@ -151,10 +379,7 @@ int RunWindowed(engine::Engine& eng, const Options& o) {
     }
     engine::Frame::SetRenderHook({});
     engine::Frame::SetInputHook({});
-    if (renderer) SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return RunStatus(eng);
+    return screenshotFailed ? 1 : RunStatus(eng);
 }
 
 }  // namespace
@@ -170,7 +395,8 @@ int main(int argc, char** argv) {
                    "Folder of the game's content (default: next to the program)");
     app.add_option("--scene", o.scene, "Start in this scene, as if the title had switched to it");
     app.add_option("--seed", o.seed, "Seed of the random generator");
-    app.add_option("--frames", o.frames, "Frames to run before exiting (headless default 600)");
+    app.add_option("--frames", o.frames,
+                   "Frames to run before exiting (headless default 600; a replay: its length)");
     app.add_option("--fixed-dt", o.fixedDt, "Seconds per frame, for exact and reproducible runs")
         ->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--lang", o.lang, "Display language")->check(CLI::IsMember({"jp", "en"}));
@@ -178,12 +404,51 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "warn", "error", "off"}));
     app.add_option("--log-file", o.logFile, "Also write the log to this file");
     app.add_flag("--debug-build", o.debugBuild, "Behave as a debug build (debug menus)");
+    auto* record = app.add_option("--record", o.record, "Write every frame's input to FILE");
+    auto* replay = app.add_option(
+        "--replay", o.replay,
+        "Play the input recorded in FILE instead of the window's (same --seed and --fixed-dt)");
+    auto* shot = app.add_option("--screenshot", o.screenshot,
+                                "Write a PNG of frame N (--screenshot-frame) and exit");
+    app.add_option("--screenshot-frame", o.screenshotFrame,
+                   "The frame the screenshot shows (default 1)")
+        ->check(CLI::PositiveNumber)
+        ->needs(shot);
+    shot->excludes("--headless");
+    record->excludes(replay);
+    replay->excludes(record);
     CLI11_PARSE(app, argc, argv);
 
     engine::LogLevel level = engine::LogLevel::Info;
     engine::Log::ParseLevel(o.logLevel, level);
     engine::Log::Init(level);
     if (!o.logFile.empty() && !engine::Log::AddFile(o.logFile)) return 1;
+
+    // A recording that can't be read is refused before anything runs, so a replay never stops
+    // half-way; a recording that can't be written likewise.
+    engine::InputReplay inputReplay;
+    engine::InputRecorder inputRecorder;
+    InputSource source;
+    std::string error;
+    if (!o.replay.empty()) {
+        if (!inputReplay.Load(o.replay, error)) {
+            engine::Log::Error("--replay: {}", error);
+            return 1;
+        }
+        source.replay = &inputReplay;
+        if (o.fixedDt <= 0.0f)
+            engine::Log::Warning("--replay without --fixed-dt follows the clock and may differ");
+        engine::Log::Info("replaying input from {}: {} frames with input", o.replay,
+                          inputReplay.lineCount());
+    }
+    if (!o.record.empty()) {
+        if (!inputRecorder.Open(o.record, error)) {
+            engine::Log::Error("--record: {}", error);
+            return 1;
+        }
+        source.recorder = &inputRecorder;
+        engine::Log::Info("recording input to {}", o.record);
+    }
 
     if (o.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) engine::Log::Warning("SDL: {}", SDL_GetError());
@@ -208,17 +473,36 @@ int main(int argc, char** argv) {
         engine::Engine eng(eo);
         engine::Log::Info("Edo Runner starting: content {}, data {}", eo.contentRoot,
                           engine::Platform::persistentDataPath());
+        engine::Input::Reset();
+        Window window;
         try {
-            if (!StartGame(o))
+            if (!o.headless && !OpenWindow(window)) {
                 status = 1;
-            else
-                status = o.headless ? RunHeadless(eng, o) : RunWindowed(eng, o);
+            } else {
+                // The first scene loads with the screen it will be shown on.
+                if (window.window) UpdateScreen(window, source.platform);
+                source.platform.BeginFrame(0);
+                source.Deliver(0);
+                if (!StartGame(o))
+                    status = 1;
+                else
+                    status = o.headless ? RunHeadless(eng, o, source)
+                                        : RunWindowed(eng, o, window, source);
+            }
         } catch (const std::exception& e) {
             engine::Log::Error("the run stopped: {}", e.what());
             status = 1;
         }
+        if (source.replay)
+            engine::Log::Info("replayed {} frames of input from {}", engine::Time::frameCount(),
+                              o.replay);
+        if (source.recorder)
+            engine::Log::Info("recorded {} frames of input to {}", engine::Time::frameCount(),
+                              o.record);
+        inputRecorder.Finish(engine::Time::frameCount());
         // Leaving the program counts as going to the background: the game saves.
         if (engine::World::Exists()) engine::World::Get().SendApplicationPause(true);
+        CloseWindow(window);
     }
     SDL_Quit();
     return status;

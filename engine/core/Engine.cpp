@@ -1,12 +1,16 @@
 #include "engine/core/Engine.h"
 
+#include "engine/anim/AnimatorControllerCache.h"
 #include "engine/core/Content.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/sequence/Sequence.h"
+#include "engine/sprite/UICamera.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -18,15 +22,21 @@ Engine::Engine(const Options& o) {
     ContentFailures::Reset();
     Content::SetRoot(o.contentRoot);
     Random::Seed(o.seed);
+    Input::Reset();
+    UICamera::SetScreenSize({0.0f, 0.0f});
     Audio::Init(o.audio);
+    Physics::Reset();
     mWorld = std::make_unique<World>();
 }
 
 Engine::~Engine() {
     TweenSystem::Clear();
+    // Before the world goes, so its teardown sends no trigger exits to objects about to go too.
+    Physics::Reset();
     mWorld.reset();
     SequenceScheduler::Clear();
     PrefabCache::Clear();
+    AnimatorControllerCache::Clear();
     AudioClips::Clear();
     Audio::Shutdown();
     SceneManager::Reset();

@@ -1,8 +1,13 @@
 #include "engine/core/EngineTypes.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/physics/Physics.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/UICamera.h"
 
@@ -11,7 +16,12 @@ namespace engine {
 void RegisterEngineTypes() {
     Registry::Register<Renderer>("Renderer");
     Registry::Register<MeshRenderer, Renderer>("MeshRenderer");
+    Registry::Register<Camera>("Camera");
+    Registry::Register<RenderSettings>("RenderSettings");
+    Registry::Register<StaticBatch>("StaticBatch");
     RegisterAudioTypes();
+    Registry::Register<Animator>("Animator");
+    RegisterPhysicsTypes();
     Registry::Register<Sprite>("Sprite");
     Registry::Register<UICamera>("UICamera");
 }

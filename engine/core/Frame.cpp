@@ -2,10 +2,12 @@
 
 #include <chrono>
 
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/tween/Tween.h"
 
@@ -78,7 +80,7 @@ void Frame::Run(float realDelta) {
             gFixedAccumulator -= step;
             ++gFixedSteps;
             world.RunFixedUpdate();
-            if (gHooks.physics) gHooks.physics();
+            Physics::Step();
         }
         Time::SetInFixedStep(false);
     }
@@ -96,7 +98,7 @@ void Frame::Run(float realDelta) {
     }
     {
         PhaseTimer t(FramePhase::Animators);
-        if (gHooks.animators) gHooks.animators();
+        AnimatorSystem::Update();
     }
     {
         PhaseTimer t(FramePhase::LateUpdate);

@@ -55,7 +55,9 @@ bool GameObject::SendMessage(std::string_view name, const MessageArg& arg) {
 bool GameObject::SendMessage(MessageId id, const MessageArg& arg) {
     if (mDestroying || !activeInHierarchy()) return false;
     bool received = false;
-    // Index: a receiver may add components to this object.
+    const ObjectHandle self = Handle();
+    // Index: a receiver may add components to this object, or even end it (an immediate scene
+    // load), after which nothing of it may be touched.
     for (size_t i = 0; i < mComponents.size(); ++i) {
         Component* c = mComponents[i];
         if (c->mDestroying || !c->mType) continue;
@@ -67,6 +69,7 @@ bool GameObject::SendMessage(MessageId id, const MessageArg& arg) {
                 if (World::Exists())
                     World::Get().ReportCallbackFailure(e.what(), c, MessageName(id).c_str());
             }
+            if (Object::Resolve(self) != this) return true;
         }
     }
     if (!received) {

@@ -1,46 +1,62 @@
 #pragma once
-// Pointer and touch state of the current frame, fed by the platform layer (or a replay).
+// What the player does, as the current frame sees it: touches with their phases, the mouse, the
+// keys, the back key and the screen. The platform layer (or a replay) hands Input one InputFrame
+// at the start of each frame; everything here then holds still for the rest of that frame.
 #include <glm/glm.hpp>
 
-#include <array>
+#include <cstdint>
+
+#include "engine/input/InputFrame.h"
+#include "engine/input/Key.h"
 
 namespace engine {
 
+enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
 struct InputTouch {
     int fingerId = 0;
-    glm::vec2 position{0.0f};  // pixels, origin bottom-left
-    bool began = false;        // went down this frame
-    bool ended = false;        // went up this frame
+    TouchPhase phase = TouchPhase::Began;
+    glm::vec2 position{0.0f};       // pixels, origin bottom-left
+    glm::vec2 deltaPosition{0.0f};  // movement since the previous frame; zero when it began
 };
 
 class Input {
 public:
     using Touch = InputTouch;
     static constexpr int kMaxTouches = 10;
+    static constexpr int kMouseButtons = 3;  // 0 left, 1 right, 2 middle
 
-    static glm::vec3 mousePosition() { return sMouse; }
-    static int touchCount() { return sTouchCount; }
-    static const Touch& GetTouch(int i) { return sTouches[static_cast<size_t>(i)]; }
-    static bool GetMouseButtonDown(int b) {
-        return b >= 0 && b < 3 && sMouseDown[static_cast<size_t>(b)];
-    }
-    static bool GetMouseButton(int b) {
-        return b >= 0 && b < 3 && sMouseHeld[static_cast<size_t>(b)];
-    }
+    // Touches in the order they began, a finished one (Ended or Canceled) for one more frame.
+    static int touchCount();
+    // A touch with no finger and no movement when `i` is out of range.
+    static const Touch& GetTouch(int i);
 
-    // Platform side.
-    static void BeginFrame();  // clears the per-frame edges
-    static void SetMousePosition(glm::vec2 p) { sMouse = {p.x, p.y, 0.0f}; }
-    static void SetMouseButton(int b, bool down);
-    static void SetTouches(const Touch* touches, int count);
+    // Pixels, origin bottom-left; z is always 0.
+    static glm::vec3 mousePosition();
+    static bool GetMouseButton(int button);      // held
+    static bool GetMouseButtonDown(int button);  // went down this frame
+    static bool GetMouseButtonUp(int button);    // went up this frame
+
+    static bool GetKey(Key k);
+    static bool GetKeyDown(Key k);
+    static bool GetKeyUp(Key k);
+    // The device's back key or Escape went down this frame.
+    static bool GetBackKeyDown();
+
+    static int screenWidth();
+    static int screenHeight();
+    static float dpi();
+
+    // The number of the last frame applied (0 before the first).
+    static int64_t frameNumber();
+
+    // Platform side: makes `frame` the current frame's input. Press and release are never seen
+    // in the same frame: a release (or a new press of the same finger, button or key) that
+    // comes in the frame of its press is held back to the next frame, so a quick tap is one
+    // frame Began (down) and the next Ended (up).
+    static void Apply(const InputFrame& frame);
+    // Nothing held, nothing pending, the default screen.
     static void Reset();
-
-private:
-    static inline glm::vec3 sMouse{0.0f};
-    static inline std::array<bool, 3> sMouseDown{};
-    static inline std::array<bool, 3> sMouseHeld{};
-    static inline std::array<Touch, kMaxTouches> sTouches{};
-    static inline int sTouchCount = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 
@@ -80,6 +81,116 @@ TEST_F(ProgramTest, TheWindowOpensRunsAndClosesCleanly) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0'";
     EXPECT_EQ(RunProgram("--frames 30 --data-dir " + dir.str(), env), 0);
+}
+
+// The lines of a log that tell the scene flow and the saves, without their time stamps.
+std::vector<std::string> SceneLines(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("Scene") == std::string::npos && line.find("Fade") == std::string::npos &&
+            line.find("created") == std::string::npos)
+            continue;
+        out.push_back(line.substr(line.find("] ") + 2));
+    }
+    return out;
+}
+
+const char* kSaveFiles[] = {"system.dat", "player.dat", "stage.dat", "click.dat", "flags.dat"};
+
+// A run in its own data folder, with its log beside it.
+struct ProgramRun {
+    std::string args;
+    fs::path data;
+    std::string log() const { return ReadAll(data.string() + ".log"); }
+};
+
+ProgramRun MakeRun(const edo::test::TempDir& dir, const std::string& name,
+                   const std::string& args) {
+    fs::path data = dir.path() / name;
+    return {"--data-dir " + data.string() + " --log-file " + data.string() + ".log " + args, data};
+}
+
+void ExpectSameRun(const ProgramRun& a, const ProgramRun& b) {
+    EXPECT_FALSE(SceneLines(a.log()).empty());
+    EXPECT_EQ(SceneLines(a.log()), SceneLines(b.log()));
+    for (const char* file : kSaveFiles)
+        EXPECT_EQ(ReadAll(a.data / file), ReadAll(b.data / file)) << file;
+}
+
+std::string NoLeakCheck() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0'";
+}
+
+TEST_F(ProgramTest, AScriptedReplayGivesTheSameRunEachTime) {
+    // A drag, a tap inside one frame, the back key and a screen of its own, lasting 240 frames.
+    dir.Write("script.txt",
+              "edo-input 1\n"
+              "f 0 screen 1920 1080 160\n"
+              "f 5 mouse 100 100 touch 0 began 100 100 button 0 down\n"
+              "f 9 mouse 300 100 touch 0 moved 300 100\n"
+              "f 10 touch 0 ended 300 100 button 0 up key escape down\n"
+              "f 11 key escape up touch 0 began 50 50 touch 0 ended 50 50\n"
+              "end 240\n");
+    const std::string replay = "--headless --seed 7 --fixed-dt 0.016667 --scene St01 --replay " +
+                               (dir.path() / "script.txt").string();
+    ProgramRun a = MakeRun(dir, "a", replay), b = MakeRun(dir, "b", replay);
+    ASSERT_EQ(RunProgram(a.args), 0);
+    ASSERT_EQ(RunProgram(b.args), 0);
+    ExpectSameRun(a, b);
+    EXPECT_NE(a.log().find("replayed 240 frames of input"), std::string::npos);
+}
+
+TEST_F(ProgramTest, AWindowedRunRecordsItsInputAndReplaysAsTheSameRun) {
+    const std::string rec = (dir.path() / "rec.txt").string();
+    ProgramRun recorded =
+        MakeRun(dir, "rec", "--frames 20 --seed 3 --fixed-dt 0.016667 --record " + rec);
+    ASSERT_EQ(RunProgram(recorded.args, NoLeakCheck()), 0);
+    const std::string text = ReadAll(rec);
+    EXPECT_EQ(text.rfind("edo-input 1\n", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - 7), "end 20\n") << text;
+    // The replay runs as long as the recorded run did.
+    for (const char* name : {"replay1", "replay2"}) {
+        SCOPED_TRACE(name);
+        ProgramRun replayed = MakeRun(dir, name, "--seed 3 --fixed-dt 0.016667 --replay " + rec);
+        ASSERT_EQ(RunProgram(replayed.args, NoLeakCheck()), 0);
+        ExpectSameRun(recorded, replayed);
+        EXPECT_NE(replayed.log().find("replayed 20 frames of input"), std::string::npos);
+    }
+}
+
+TEST_F(ProgramTest, RecordingAHeadlessRunWritesOnlyTheHeaderAndTheEnd) {
+    const std::string rec = (dir.path() / "rec.txt").string();
+    ASSERT_EQ(RunProgram(Headless("--frames 10 --record " + rec)), 0);
+    EXPECT_EQ(ReadAll(rec), "edo-input 1\nend 10\n");
+}
+
+TEST_F(ProgramTest, AReplayThatCannotBeUsedStopsTheProgramBeforeAnyFrame) {
+    dir.Write("bad.txt", "edo-input 1\nf 4 key a down\nf 2 key a up\n");
+    dir.Write("cut.txt", "edo-input 1\nf 4 key a do");
+    auto in = [&](const char* name) { return (dir.path() / name).string(); };
+    const struct {
+        std::string args;
+        const char* logged;  // empty: refused on the command line, before the log opens
+    } cases[] = {
+        {"--replay " + in("bad.txt"), "bad.txt: line 3: frame 2 does not come after frame 4"},
+        {"--replay " + in("cut.txt"), "cut.txt: line 2: cut short"},
+        {"--replay " + in("none.txt"), "none.txt: cannot read"},
+        {"--replay " + in("bad.txt") + " --record " + in("out.txt"), ""},
+        {"--record " + in("no/such/folder/out.txt"), "cannot write"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        ProgramRun r = MakeRun(dir, "data", "--headless --frames 5 " + c.args);
+        EXPECT_NE(RunProgram(r.args), 0);
+        if (*c.logged) {
+            EXPECT_NE(r.log().find(c.logged), std::string::npos) << r.log();
+        }
+        // No frame ran: the game never got to write its files.
+        EXPECT_FALSE(fs::exists(r.data / "system.dat"));
+        fs::remove(r.data.string() + ".log");
+    }
 }
 
 }  // namespace

@@ -2,12 +2,27 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
 #include "TestSupport.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Frame.h"
 #include "engine/core/World.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputReplay.h"
+#include "engine/input/PlatformInput.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/tween/Tween.h"
 
@@ -84,6 +99,244 @@ TEST_F(FrameAllocationTest, AWarmFrameMakesNoHeapAllocation) {
     Frames(200);
     gCounting = false;
     EXPECT_EQ(gAllocations.load(), 0);
+}
+
+TEST_F(FrameAllocationTest, InputFromThePlatformOrAReplayAndItsRecordingAllocateNothing) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "allocations are counted in builds without the sanitizers";
+#endif
+    edo::test::TempDir dir;
+    engine::InputRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Open((dir.path() / "rec.txt").string(), error)) << error;
+    engine::InputReplay replay;
+    ASSERT_TRUE(
+        replay.Parse("edo-input 1\nf 1 touch 0 began 1 1\nf 300 touch 0 ended 1 1\n", error));
+    engine::PlatformInput platform;
+    engine::InputFrame replayed;
+    engine::Frame::SetInputHook([&] {
+        using Kind = engine::PlatformInput::Event::Kind;
+        const int64_t n = engine::Time::frameCount();
+        const float x = static_cast<float>(n % 100);
+        platform.BeginFrame(n);
+        platform.Add({n % 2 ? Kind::MouseDown : Kind::MouseUp, 0, {x, 10.0f}});
+        platform.Add({Kind::MouseMove, 0, {x + 1.0f, 12.0f}});
+        platform.Add({n % 2 ? Kind::KeyDown : Kind::KeyUp, 5, {}});
+        recorder.Write(platform.frame());
+        engine::Input::Apply(platform.frame());
+        replay.Fill(n, replayed);
+        engine::Input::Apply(replayed);
+    });
+    Frames(30);
+    gAllocations = 0;
+    gCounting = true;
+    Frames(200);
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    engine::Input::Reset();
+}
+
+// Receives what tweens of every kind send, in the types a game's receivers take.
+struct TweenSink : engine::Component {
+    glm::vec3 vector{0.0f};
+    glm::vec4 color{0.0f};
+    int steps = 0;
+    void OnVector(const glm::vec3& v) { vector = v; }
+    void OnColor(glm::vec4 c) { color = c; }
+    void OnStep() { ++steps; }
+    static void Reflect(engine::TypeBuilder<TweenSink>& b) {
+        b.Message("OnVector", &TweenSink::OnVector)
+            .Message("OnColor", &TweenSink::OnColor)
+            .Message("OnStep", &TweenSink::OnStep);
+    }
+};
+
+TEST_F(FrameAllocationTest, AWarmFrameOfTweensOfEveryKindMakesNoHeapAllocation) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "allocations are counted in builds without the sanitizers";
+#endif
+    engine::Registry::Register<TweenSink>("AllocTweenSink");
+    using glm::vec3;
+    for (int i = 0; i < 20; ++i) {
+        auto* go = world().CreateGameObject("tweened");
+        go->AddComponent<TweenSink>();
+        auto args = [] {
+            engine::TweenArgs a;
+            a.Set("time", 0.3f).Set("looptype", "pingPong").Set("easetype", "easeInOutBack");
+            return a;
+        };
+        engine::Tween::MoveTo(go, args()
+                                      .Set("path", {vec3(1, 0, 0), vec3(1, 1, 2), vec3(-2, 0, 3)})
+                                      .Set("orienttopath", true)
+                                      .Set("onupdate", "OnStep")
+                                      .Set("onupdateparams", "text long enough for the heap"));
+        engine::Tween::ValueTo(
+            go,
+            args().Set("from", glm::vec4(0)).Set("to", glm::vec4(1)).Set("onupdate", "OnColor"));
+        engine::Tween::ValueTo(
+            go, args().Set("from", vec3(0)).Set("to", vec3(1)).Set("onupdate", "OnVector"));
+        engine::Tween::ScaleBy(go, args().Set("amount", vec3(2)).Set("name", "pulse"));
+        engine::Tween::RotateBy(go, args().Set("amount", vec3(0, 1, 0)).Set("space", "world"));
+        engine::Tween::MoveFrom(go, args().Set("position", vec3(0, 3, 0)).Set("islocal", true));
+        // Lays its curve out when its delay ends, which falls among the frames counted.
+        engine::Tween::MoveTo(
+            go, args().Set("path", {vec3(4, 0, 0), vec3(4, 0, 4)}).Set("delay", 1.0f));
+    }
+    Frames(30);
+    gAllocations = 0;
+    gCounting = true;
+    Frames(200);
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+}
+
+TEST_F(FrameAllocationTest, AWarmRenderedFrameMakesNoHeapAllocation) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "allocations are counted in builds without the sanitizers";
+#endif
+    std::string error;
+    auto device = engine::GraphicsDevice::CreateHidden(160, 120, {}, error);
+    if (!device) GTEST_SKIP() << "no GL context: " << error;
+    auto* cam = world().CreateGameObject("camera");
+    cam->transform().SetPosition({0, 2, -10});
+    cam->AddComponent<engine::Camera>();
+    auto* block = world().CreateGameObject("block");
+    block->AddComponent<engine::StaticBatch>();
+    const char* meshes[] = {"box", "roof", "quad", "screen", "cylinder"};
+    const char* shaders[] = {"Diffuse", "Sprite", "Unlit/Texture", "Sprite", "Diffuse"};
+    for (int i = 0; i < 40; ++i) {
+        auto* go = world().CreateGameObject("part");
+        if (i % 2) go->transform().SetParent(&block->transform(), false);
+        go->transform().SetPosition({static_cast<float>(i % 8) - 4, 0, static_cast<float>(i)});
+        auto* r = go->AddComponent<engine::MeshRenderer>();
+        r->mesh = meshes[i % 5];
+        r->material.shader = shaders[i % 5];
+        r->material.renderQueue = i % 5 == 1 ? 3000 : 2000;
+        r->material.color.a = 0.5f;
+    }
+    for (int i = 0; i < 5; ++i) {
+        Frames(1);
+        device->RenderFrame();
+    }
+    gAllocations = 0;
+    gCounting = true;
+    for (int i = 0; i < 50; ++i) {
+        Frames(1);
+        device->RenderFrame();
+    }
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_GT(device->lastFrameStats().drawCalls, 10);
+}
+
+// Drives animators the way game code does: bools by id, Play by hash, events received.
+struct AnimDriver : engine::Component {
+    engine::Animator* animator = nullptr;
+    int frames = 0, marks = 0;
+    void Update() override {
+        static constexpr uint32_t kJump = engine::Animator::StringToHash("Jump");
+        static constexpr uint32_t kGo = engine::Animator::StringToHash("Go");
+        static constexpr uint32_t kLoop = engine::Animator::StringToHash("Base Layer.Loop");
+        ++frames;
+        if (frames % 5 == 0) animator->SetBool(kJump, !animator->GetBool(kJump));
+        if (frames % 7 == 0) animator->SetBool(kGo, !animator->GetBool(kGo));
+        if (frames % 11 == 0) animator->Play(kLoop);
+    }
+    void Mark(const std::string&) { ++marks; }
+    static void Reflect(engine::TypeBuilder<AnimDriver>& b) {
+        b.Message("Mark", &AnimDriver::Mark);
+    }
+};
+
+TEST_F(FrameAllocationTest, AWarmFrameOfAnimatorsAndTheirEventsMakesNoHeapAllocation) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "allocations are counted in builds without the sanitizers";
+#endif
+    engine::Registry::Register<AnimDriver>("AllocAnimDriver");
+    std::vector<AnimDriver*> drivers;
+    for (int i = 0; i < 40; ++i) {
+        auto* go = world().CreateGameObject("animated");
+        world().CreateGameObject("Body")->transform().SetParent(&go->transform(), false);
+        auto* d = go->AddComponent<AnimDriver>();
+        d->animator = go->AddComponent<engine::Animator>();
+        d->animator->SetController(i % 2 ? "Moves" : "Events");
+        drivers.push_back(d);
+    }
+    Frames(60);
+    gAllocations = 0;
+    gCounting = true;
+    Frames(300);
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_GT(drivers[0]->marks, 10) << "events were sent";
+}
+
+// Moves through trigger volumes in FixedUpdate, counts them by tag, and probes with rays and
+// overlaps in Update, as the game's movers do; now and then its collider goes off and on.
+struct PhysicsProbe : engine::Component {
+    float phase = 0.0f;
+    int inside = 0, hits = 0, frames = 0, id = 0;
+    std::vector<engine::RaycastHit> all;
+    std::vector<engine::Collider*> near;
+    void FixedUpdate() override {
+        phase += 0.05f;
+        glm::vec3 p = transform().position();
+        p.z = 30.0f + 25.0f * std::sin(phase);
+        transform().SetPosition(p);
+    }
+    void Update() override {
+        const glm::vec3 p = transform().position();
+        engine::RaycastHit hit;
+        hits += engine::Physics::Raycast(p + glm::vec3(0, 3, 0), {0, -1, 0}, 10,
+                                         engine::Physics::kDefaultRaycastLayers, hit);
+        engine::Physics::RaycastAll({-20, 0.5f, p.z}, {1, 0, 0}, 40, engine::Physics::kAllLayers,
+                                    all);
+        engine::Physics::OverlapSphere(p, 1.5f, engine::Physics::kAllLayers, near);
+        if ((++frames + id) % 40 == 0) {
+            auto* c = gameObject()->GetComponent<engine::Collider>();
+            c->SetEnabled(!c->enabled());
+        }
+    }
+    void OnTriggerEnter(engine::Collider& other) override { inside += other.CompareTag("Map_one"); }
+    void OnTriggerExit(engine::Collider& other) override { inside -= other.CompareTag("Map_one"); }
+};
+
+TEST_F(FrameAllocationTest, AWarmFrameOfTriggerContactsAndRayCastsMakesNoHeapAllocation) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "allocations are counted in builds without the sanitizers";
+#endif
+    engine::Registry::Register<PhysicsProbe>("AllocPhysicsProbe");
+    for (int i = 0; i < 60; ++i) {
+        auto* go = world().CreateGameObject("volume");
+        go->SetTag(i % 2 ? "Map_one" : "Map_two");
+        go->SetLayer(13 + i % 2);
+        go->transform().SetPosition({-10.0f + 4.0f * static_cast<float>(i % 6), 1,
+                                     static_cast<float>(i / 6) * 6.0f});
+        auto* box = go->AddComponent<engine::BoxCollider>();
+        box->size = {3, 2, 4};
+        box->isTrigger = true;
+    }
+    std::vector<PhysicsProbe*> probes;
+    for (int i = 0; i < 30; ++i) {
+        auto* go = world().CreateGameObject("mover");
+        go->transform().SetPosition({-10.0f + 4.0f * static_cast<float>(i % 6), 1, 0});
+        go->AddComponent<engine::Rigidbody>();
+        auto* probe = go->AddComponent<PhysicsProbe>();
+        probe->phase = 0.3f * static_cast<float>(i);
+        probe->id = i;
+        probes.push_back(probe);
+        if (i % 3 == 0) go->AddComponent<engine::SphereCollider>();
+        if (i % 3 == 1) go->AddComponent<engine::CapsuleCollider>()->direction = 2;
+        if (i % 3 == 2) go->AddComponent<engine::BoxCollider>();
+    }
+    Frames(400);  // beyond a full swing of every mover, so every table has reached its size
+    gAllocations = 0;
+    gCounting = true;
+    Frames(300);
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_GT(probes[0]->hits, 100) << "the rays found the volumes";
+    EXPECT_GT(engine::Physics::GetStats().contacts, 5);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// Tweens over frames: their messages and timing, the time scale, loops, transforms, targets that
-// go away, and receivers that start and stop tweens while tweens are being stepped.
+// Tweens over frames: their messages and timing, the time scale, loops, transforms, paths, values
+// of every kind, stopping by name and kind, targets that go away, and receivers that start and
+// stop tweens while tweens are being stepped.
 #include "engine/tween/Tween.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Registry.h"
+#include "engine/tween/TweenPath.h"
 
 namespace {
 
@@ -34,6 +37,9 @@ std::string Text(const MessageArg& a) {
     if (auto* s = std::get_if<std::string>(&a)) return *s;
     if (auto* r = std::get_if<engine::Ref<GameObject>>(&a))
         return r->Get() ? r->Get()->name() : "null";
+    if (auto* v = std::get_if<glm::vec3>(&a)) return fmt::format("{} {} {}", v->x, v->y, v->z);
+    if (auto* c = std::get_if<glm::vec4>(&a))
+        return fmt::format("{} {} {} {}", c->x, c->y, c->z, c->w);
     return "";
 }
 
@@ -50,7 +56,9 @@ public:
     static void Reflect(engine::TypeBuilder<TweenProbe>& b) {
         b.Message("OnTweenStart", &TweenProbe::OnStart)
             .Message("OnTweenUpdate", &TweenProbe::OnUpdate)
-            .Message("OnTweenDone", &TweenProbe::OnDone);
+            .Message("OnTweenDone", &TweenProbe::OnDone)
+            .Message("OnTweenVector", &TweenProbe::OnVector)
+            .Message("OnTweenColor", &TweenProbe::OnColor);
     }
     std::vector<Event>* log = nullptr;
     // Runs after each message is recorded, to act from inside the tween phase.
@@ -64,6 +72,9 @@ private:
     void OnStart(MessageArg a) { Record("start", a); }
     void OnUpdate(MessageArg a) { Record("update", a); }
     void OnDone(MessageArg a) { Record("done", a); }
+    // Typed as a game's receivers would be, so that the conversion to each type is used.
+    void OnVector(const glm::vec3& v) { Record("vector", v); }
+    void OnColor(glm::vec4 c) { Record("color", c); }
 };
 
 class TweenTest : public edo::test::EngineTest {
@@ -105,6 +116,25 @@ protected:
             if (e.receiver == receiver && e.message == message && (frame < 0 || e.frame == frame))
                 ++n;
         return n;
+    }
+
+    // The last value a receiver got, whichever kind it was.
+    glm::vec4 LastValue(const std::string& receiver) const {
+        glm::vec4 v(0.0f);
+        for (const Event& e : events) {
+            if (e.receiver != receiver) continue;
+            if (auto* f = std::get_if<float>(&e.arg)) v = glm::vec4(*f, 0, 0, 0);
+            if (auto* p = std::get_if<glm::vec3>(&e.arg)) v = glm::vec4(*p, 0);
+            if (auto* c = std::get_if<glm::vec4>(&e.arg)) v = *c;
+        }
+        return v;
+    }
+    GameObject* ParentOf(GameObject* child, const glm::vec3& position, const glm::vec3& euler) {
+        GameObject* p = world().CreateGameObject("parent");
+        p->transform().SetPosition(position);
+        p->transform().SetEulerAngles(euler);
+        child->transform().SetParent(&p->transform(), false);
+        return p;
     }
 
     // A linear value tween reporting to the object itself.
@@ -212,6 +242,23 @@ TEST_F(TweenTest, SpeedSetsTheDurationFromTheDistanceAndOverridesTime) {
                                    .Set("speed", 10.0f)
                                    .Set("oncomplete", "OnTweenDone"));
          }},
+        {"vector value",
+         [](GameObject* go) {
+             Tween::ValueTo(go, TweenArgs()
+                                    .Set("from", glm::vec3(0))
+                                    .Set("to", glm::vec3(3, 4, 0))
+                                    .Set("time", 5.0f)
+                                    .Set("speed", 10.0f)
+                                    .Set("oncomplete", "OnTweenDone"));
+         }},
+        {"path",
+         [](GameObject* go) {
+             Tween::MoveTo(go, TweenArgs()
+                                   .Set("path", {glm::vec3(3, 0, 0), glm::vec3(6, 0, 0)})
+                                   .Set("time", 5.0f)
+                                   .Set("speed", 12.0f)
+                                   .Set("oncomplete", "OnTweenDone"));
+         }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
@@ -219,7 +266,8 @@ TEST_F(TweenTest, SpeedSetsTheDurationFromTheDistanceAndOverridesTime) {
         const int64_t begun = engine::Time::frameCount();
         r.start(go);
         Tick(6);
-        // 10 units at 20 per second, or 5 at 10: half a second is four frames.
+        // 10 units at 20 per second, 5 at 10, or 6 along the path at 12: half a second is four
+        // frames.
         EXPECT_EQ(CountOf(r.label, "done"), 1);
         EXPECT_EQ(CountOf(r.label, "done", begun + 4), 1);
     }
@@ -355,7 +403,9 @@ TEST_F(TweenTest, TransformTweensReachTheirEnd) {
     const Read scale = [](GameObject* go) { return go->transform().localScale(); };
     const Read euler = [](GameObject* go) { return go->transform().eulerAngles(); };
     const Read localEuler = [](GameObject* go) { return go->transform().localEulerAngles(); };
+    const Read forward = [](GameObject* go) { return go->transform().forward(); };
     using glm::vec3;
+    const float h = std::sqrt(0.5f);
     struct Row {
         const char* label;
         std::function<void(GameObject*)> place;
@@ -410,6 +460,81 @@ TEST_F(TweenTest, TransformTweensReachTheirEnd) {
              Tween::RotateBy(go, a.Set("amount", vec3(0, 0.5f, 0)));
          },
          euler, vec3(0, 90, 0), vec3(0, 180, 0), true},
+        {"MoveFrom a world position",
+         [](GameObject* go) { go->transform().SetPosition(vec3(4, 0, 0)); },
+         [](GameObject* go, TweenArgs& a) {
+             Tween::MoveFrom(go, a.Set("position", vec3(0, 2, 0)));
+         },
+         worldPos, vec3(2, 1, 0), vec3(4, 0, 0), false},
+        {"MoveFrom a local position",
+         [&](GameObject* go) {
+             parentAt(vec3(10, 0, 0), vec3(0, 90, 0), go);
+             go->transform().SetLocalPosition(vec3(2, 0, 0));
+         },
+         [](GameObject* go, TweenArgs& a) {
+             Tween::MoveFrom(go, a.Set("position", vec3(0, 4, 0)).Set("islocal", true));
+         },
+         local, vec3(1, 2, 0), vec3(2, 0, 0), false},
+        {"MoveFrom one axis", [](GameObject* go) { go->transform().SetPosition(vec3(1, 2, 3)); },
+         [](GameObject* go, TweenArgs& a) { Tween::MoveFrom(go, a.Set("y", 6.0f)); }, worldPos,
+         vec3(1, 4, 3), vec3(1, 2, 3), false},
+        {"MoveBy along the world's axes",
+         [](GameObject* go) {
+             go->transform().SetPosition(vec3(1, 0, 0));
+             go->transform().SetEulerAngles(vec3(0, 90, 0));
+         },
+         [](GameObject* go, TweenArgs& a) {
+             Tween::MoveBy(go, a.Set("amount", vec3(0, 0, 2)).Set("space", "world"));
+         },
+         worldPos, vec3(1, 0, 1), vec3(1, 0, 2), false},
+        {"ScaleBy", [](GameObject* go) { go->transform().SetLocalScale(vec3(2)); },
+         [](GameObject* go, TweenArgs& a) {
+             Tween::ScaleBy(go, a.Set("amount", vec3(2, 0.5f, 1)));
+         },
+         scale, vec3(3, 1.5f, 2), vec3(4, 1, 2), false},
+        {"ScaleBy one axis", [](GameObject*) {},
+         [](GameObject* go, TweenArgs& a) { Tween::ScaleBy(go, a.Set("x", 3.0f)); }, scale,
+         vec3(2, 1, 1), vec3(3, 1, 1), false},
+        {"ScaleFrom", [](GameObject* go) { go->transform().SetLocalScale(vec3(2)); },
+         [](GameObject* go, TweenArgs& a) { Tween::ScaleFrom(go, a.Set("scale", vec3(0))); }, scale,
+         vec3(1), vec3(2), false},
+        {"RotateTo a world rotation under a turned parent",
+         [&](GameObject* go) { parentAt(vec3(0), vec3(0, 90, 0), go); },
+         [](GameObject* go, TweenArgs& a) {
+             Tween::RotateTo(go, a.Set("rotation", vec3(0, 180, 0)));
+         },
+         euler, vec3(0, 135, 0), vec3(0, 180, 0), true},
+        {"RotateFrom a world rotation",
+         [](GameObject* go) { go->transform().SetEulerAngles(vec3(0, 90, 0)); },
+         [](GameObject* go, TweenArgs& a) { Tween::RotateFrom(go, a.Set("rotation", vec3(0))); },
+         euler, vec3(0, 45, 0), vec3(0, 90, 0), true},
+        {"RotateFrom a local rotation",
+         [&](GameObject* go) {
+             parentAt(vec3(0), vec3(0, 90, 0), go);
+             go->transform().SetLocalEulerAngles(vec3(0, 60, 0));
+         },
+         [](GameObject* go, TweenArgs& a) {
+             Tween::RotateFrom(go, a.Set("rotation", vec3(0)).Set("islocal", true));
+         },
+         localEuler, vec3(0, 30, 0), vec3(0, 60, 0), true},
+        // Rolled onto its side, the object's own up is the world's -x: the two spaces part.
+        {"RotateBy about the object's own axes",
+         [](GameObject* go) { go->transform().SetEulerAngles(vec3(0, 0, 90)); },
+         [](GameObject* go, TweenArgs& a) {
+             Tween::RotateBy(go, a.Set("amount", vec3(0, 0.25f, 0)));
+         },
+         forward, vec3(0, h, h), vec3(0, 1, 0), false},
+        {"RotateBy about the world's axes",
+         [](GameObject* go) { go->transform().SetEulerAngles(vec3(0, 0, 90)); },
+         [](GameObject* go, TweenArgs& a) {
+             Tween::RotateBy(go, a.Set("amount", vec3(0, 0.25f, 0)).Set("space", "world"));
+         },
+         forward, vec3(h, 0, h), vec3(1, 0, 0), false},
+        {"RotateAdd in degrees", [](GameObject*) {},
+         [](GameObject* go, TweenArgs& a) {
+             Tween::RotateAdd(go, a.Set("amount", vec3(0, 90, 0)));
+         },
+         euler, vec3(0, 45, 0), vec3(0, 90, 0), true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
@@ -559,9 +684,13 @@ TEST_F(TweenTest, TweensMissingWhatTheyNeedAreNotStarted) {
     const Row rows[] = {
         {"ValueTo without to",
          [](GameObject* go) { Tween::ValueTo(go, TweenArgs().Set("from", 1.0f)); }},
-        {"ValueTo with vectors",
+        {"ValueTo with a float and a vector",
          [](GameObject* go) {
-             Tween::ValueTo(go, TweenArgs().Set("from", vec3(0)).Set("to", vec3(1)));
+             Tween::ValueTo(go, TweenArgs().Set("from", 0.0f).Set("to", vec3(1)));
+         }},
+        {"ValueTo with a vector and a colour",
+         [](GameObject* go) {
+             Tween::ValueTo(go, TweenArgs().Set("from", vec3(0)).Set("to", glm::vec4(1)));
          }},
         {"ValueTo on no object",
          [](GameObject*) {
@@ -570,16 +699,26 @@ TEST_F(TweenTest, TweensMissingWhatTheyNeedAreNotStarted) {
         {"MoveTo with nothing", [](GameObject* go) { Tween::MoveTo(go, TweenArgs()); }},
         {"MoveTo with another tween's argument",
          [](GameObject* go) { Tween::MoveTo(go, TweenArgs().Set("scale", vec3(1))); }},
+        {"MoveTo with an empty path",
+         [](GameObject* go) { Tween::MoveTo(go, TweenArgs().Set("path", std::vector<vec3>{})); }},
+        {"MoveFrom with nothing", [](GameObject* go) { Tween::MoveFrom(go, TweenArgs()); }},
+        {"MoveFrom with a to vector",
+         [](GameObject* go) { Tween::MoveFrom(go, TweenArgs().Set("to", vec3(1))); }},
         {"MoveBy with nothing", [](GameObject* go) { Tween::MoveBy(go, TweenArgs()); }},
         {"MoveBy with a to vector",
          [](GameObject* go) { Tween::MoveBy(go, TweenArgs().Set("to", vec3(1))); }},
         {"ScaleTo with nothing", [](GameObject* go) { Tween::ScaleTo(go, TweenArgs()); }},
+        {"ScaleFrom with nothing", [](GameObject* go) { Tween::ScaleFrom(go, TweenArgs()); }},
+        {"ScaleBy with a scale instead of an amount",
+         [](GameObject* go) { Tween::ScaleBy(go, TweenArgs().Set("scale", vec3(2))); }},
         {"RotateTo with nothing", [](GameObject* go) { Tween::RotateTo(go, TweenArgs()); }},
+        {"RotateFrom with nothing", [](GameObject* go) { Tween::RotateFrom(go, TweenArgs()); }},
         {"RotateBy with nothing", [](GameObject* go) { Tween::RotateBy(go, TweenArgs()); }},
+        {"RotateAdd with nothing", [](GameObject* go) { Tween::RotateAdd(go, TweenArgs()); }},
     };
-    GameObject* go = Make("a");
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
+        GameObject* go = Make(r.label);
         engine::LogCapture log;
         r.start(go);
         EXPECT_EQ(log.CountAtLevel(engine::LogLevel::Error), 1);
@@ -618,7 +757,13 @@ TEST_F(TweenArgsTest, SetTakesEveryNameTheGameUses) {
         .Set("rotation", glm::vec3(10, 11, 12))
         .Set("x", 1)
         .Set("y", 2.0f)
-        .Set("z", 3.0);
+        .Set("z", 3.0)
+        .Set("name", "slide")
+        .Set("onupdateparams", "tick")
+        .Set("space", "world")
+        .Set("path", {glm::vec3(1, 0, 0), glm::vec3(2, 0, 0)})
+        .Set("movetopath", false)
+        .Set("orienttopath", true);
     EXPECT_EQ(log.CountAtLevel(engine::LogLevel::Error), 0);
     EXPECT_EQ(a.fromValue, 1.0f);
     EXPECT_EQ(a.toValue, 2.5f);
@@ -644,10 +789,22 @@ TEST_F(TweenArgsTest, SetTakesEveryNameTheGameUses) {
     EXPECT_EQ(a.x, 1.0f);
     EXPECT_EQ(a.y, 2.0f);
     EXPECT_EQ(a.z, 3.0f);
-    // A float and a vector "from" replace each other: the last one set counts.
+    EXPECT_EQ(a.name, "slide");
+    EXPECT_EQ(a.onUpdateParams, MessageArg(std::string("tick")));
+    EXPECT_EQ(a.space, engine::TweenSpace::world);
+    EXPECT_EQ(a.path, (std::vector<glm::vec3>{glm::vec3(1, 0, 0), glm::vec3(2, 0, 0)}));
+    EXPECT_FALSE(a.moveToPath);
+    EXPECT_TRUE(a.orientToPath);
+    // A float, a vector and a colour "from" replace each other: the last one set counts.
     a.Set("from", glm::vec3(1, 1, 1));
     EXPECT_FALSE(a.fromValue);
     EXPECT_EQ(a.fromVector, glm::vec3(1, 1, 1));
+    a.Set("from", glm::vec4(1, 0, 0, 1));
+    EXPECT_FALSE(a.fromVector);
+    EXPECT_EQ(a.fromColor, glm::vec4(1, 0, 0, 1));
+    a.Set("from", 2);
+    EXPECT_FALSE(a.fromColor);
+    EXPECT_EQ(a.fromValue, 2.0f);
 }
 
 TEST_F(TweenArgsTest, SetLogsAndIgnoresUnknownNamesAndWrongTypes) {
@@ -676,8 +833,18 @@ TEST_F(TweenArgsTest, SetLogsAndIgnoresUnknownNamesAndWrongTypes) {
         {"oncompletetarget", static_cast<GameObject*>(nullptr),
          [](const TweenArgs& a) { return !a.onCompleteTarget.IsSet(); }},
         {"onupdatetarget", "b", [](const TweenArgs& a) { return !a.onUpdateTarget.IsSet(); }},
-        {"oncompleteparams", glm::vec3(1),
+        {"oncompleteparams", std::vector<glm::vec3>{glm::vec3(1)},
          [](const TweenArgs& a) { return a.onCompleteParams == MessageArg(); }},
+        {"onupdateparams", EaseType::linear,
+         [](const TweenArgs& a) { return a.onUpdateParams == MessageArg(); }},
+        {"name", 3, [](const TweenArgs& a) { return a.name.empty(); }},
+        {"space", "sideways",
+         [](const TweenArgs& a) { return a.space == engine::TweenSpace::self; }},
+        {"space", true, [](const TweenArgs& a) { return a.space == engine::TweenSpace::self; }},
+        {"path", glm::vec3(1), [](const TweenArgs& a) { return a.path.empty(); }},
+        {"orienttopath", 1, [](const TweenArgs& a) { return !a.orientToPath; }},
+        {"to", std::vector<glm::vec3>{},
+         [](const TweenArgs& a) { return !a.toValue && !a.toVector && !a.toColor; }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -688,6 +855,388 @@ TEST_F(TweenArgsTest, SetLogsAndIgnoresUnknownNamesAndWrongTypes) {
         EXPECT_TRUE(log.Contains(fmt::format("'{}'", r.name))) << "the error names the argument";
         EXPECT_TRUE(r.unchanged(a));
     }
+}
+
+TEST_F(TweenArgsTest, BadArgumentsAreLoggedOncePerDistinctProblem) {
+    GameObject* a = Make("a");
+    engine::LogCapture log;
+    // The same mistakes, made every frame as a per-frame caller would make them.
+    for (int frame = 0; frame < 20; ++frame) {
+        TweenArgs args;
+        args.Set("tiem", 1.0f).Set("time", "slow").Set("easetype", "easeInFast");
+        Tween::MoveTo(a, args);  // without a position it cannot start
+        Tick(1);
+    }
+    EXPECT_EQ(log.Count("'tiem'"), 1);
+    EXPECT_EQ(log.Count("'time'"), 1);
+    EXPECT_EQ(log.Count("easeInFast"), 1);
+    EXPECT_EQ(log.Count("Tween.MoveTo"), 1);
+    EXPECT_EQ(log.CountAtLevel(engine::LogLevel::Error), 4);
+    EXPECT_EQ(TweenSystem::ActiveCount(), 0u);
+    // Another problem with a name already reported, another name and another object are news.
+    TweenArgs more;
+    more.Set("time", true).Set("tiem2", 1.0f);
+    Tween::MoveTo(Make("b"), more);
+    EXPECT_EQ(log.Count("'time'"), 2);
+    EXPECT_EQ(log.Count("'tiem2'"), 1);
+    EXPECT_EQ(log.Count("Tween.MoveTo"), 2);
+    // A new engine reports afresh.
+    MakeEngine(EDO_FIXTURES_DIR);
+    TweenArgs().Set("tiem", 1.0f);
+    EXPECT_EQ(log.Count("'tiem'"), 2);
+}
+
+TEST_F(TweenTest, ValueTweensOfVectorsAndColoursDeliverTheirValues) {
+    using glm::vec3;
+    using glm::vec4;
+    GameObject* v = Make("vector");
+    GameObject* c = Make("colour");
+    GameObject* any = Make("any");  // takes any message argument
+    auto linear = [](TweenArgs a, const char* onUpdate) {
+        return a.Set("time", 0.5f)
+            .Set("easetype", "linear")
+            .Set("onupdate", onUpdate)
+            .Set("oncomplete", "OnTweenDone");
+    };
+    Tween::ValueTo(v, linear(TweenArgs().Set("from", vec3(0, 2, 4)).Set("to", vec3(4, 2, 0)),
+                             "OnTweenVector"));
+    Tween::ValueTo(c, linear(TweenArgs().Set("from", vec4(1, 0, 0, 0)).Set("to", vec4(0, 1, 0, 1)),
+                             "OnTweenColor"));
+    Tween::ValueTo(any,
+                   linear(TweenArgs().Set("from", vec3(0)).Set("to", vec3(-4)), "OnTweenUpdate"));
+    Tick(5);
+    EXPECT_EQ(Trace("vector"),
+              (std::vector<std::string>{"1:vector(1 2 3)", "2:vector(2 2 2)", "3:vector(3 2 1)",
+                                        "4:vector(4 2 0)", "4:done()"}));
+    EXPECT_EQ(Trace("colour"), (std::vector<std::string>{
+                                   "1:color(0.75 0.25 0 0.25)", "2:color(0.5 0.5 0 0.5)",
+                                   "3:color(0.25 0.75 0 0.75)", "4:color(0 1 0 1)", "4:done()"}));
+    EXPECT_EQ(Trace("any"),
+              (std::vector<std::string>{"1:update(-1 -1 -1)", "2:update(-2 -2 -2)",
+                                        "3:update(-3 -3 -3)", "4:update(-4 -4 -4)", "4:done()"}));
+}
+
+TEST_F(TweenTest, PathMovesPassThroughEveryPointAndEndExactlyOnTheLast) {
+    using glm::vec3;
+    struct Row {
+        const char* label;
+        bool local;
+        bool moveToPath;
+        EaseType ease;
+    };
+    const Row rows[] = {
+        {"world", false, true, EaseType::linear},
+        {"local under a turned parent", true, true, EaseType::linear},
+        {"from the first point", false, false, EaseType::linear},
+        {"eased over the whole path", false, true, EaseType::easeInOutSine},
+    };
+    const vec3 start(0, 1, 0);
+    const std::vector<vec3> points = {vec3(2, 1, 0), vec3(2, 1, 3), vec3(-1, 2, 3), vec3(-1, 2, 6)};
+    constexpr int kFrames = 512;  // one second in frames exact in binary
+    constexpr float kStep = 1.0f / kFrames;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        GameObject* go = Make(r.label);
+        GameObject* parent = r.local ? ParentOf(go, vec3(5, 0, 0), vec3(0, 90, 0)) : nullptr;
+        go->transform().SetLocalPosition(start);
+        Tween::MoveTo(go, TweenArgs()
+                              .Set("path", points)
+                              .Set("islocal", r.local)
+                              .Set("movetopath", r.moveToPath)
+                              .Set("time", 1.0f)
+                              .Set("easetype", r.ease)
+                              .Set("oncomplete", "OnTweenDone"));
+        // The same curve built here: the object must stand on it at the eased fraction.
+        engine::TweenPath curve;
+        if (r.moveToPath) curve.Add(start);
+        for (const vec3& p : points)
+            curve.Add(p);
+        curve.Build();
+        std::vector<float> nearest(points.size(), 1e9f);
+        for (int f = 1; f < kFrames; ++f) {
+            Frames(1, kStep);
+            const vec3 at = go->transform().localPosition();
+            const float t = static_cast<float>(f) / kFrames;
+            ASSERT_LT(glm::length(at - curve.PointAt(engine::Ease(r.ease, 0, 1, t))), 1e-4f) << f;
+            for (size_t i = 0; i < points.size(); ++i)
+                nearest[i] = std::min(nearest[i], glm::length(at - points[i]));
+            if (f == 1) {
+                EXPECT_LT(glm::length(at - (r.moveToPath ? start : points[0])), 0.05f);
+            }
+        }
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            EXPECT_LT(nearest[i], 0.05f) << "point " << i;
+        EXPECT_EQ(CountOf(r.label, "done"), 0);
+        Frames(1, kStep);
+        EXPECT_EQ(go->transform().localPosition(), points.back());
+        if (parent) {
+            EXPECT_LT(glm::length(go->transform().position() -
+                                  parent->transform().TransformPoint(points.back())),
+                      1e-5f);
+        }
+        EXPECT_EQ(CountOf(r.label, "done"), 1);
+        EXPECT_EQ(Tween::Count(go), 0);
+    }
+}
+
+TEST_F(TweenTest, OrientToPathFacesTheWayOfTravelBothWays) {
+    using glm::vec3;
+    struct Row {
+        const char* label;
+        std::function<void(GameObject*, TweenArgs&)> start;
+    };
+    const std::vector<vec3> points = {vec3(2, 0, 0), vec3(2, 1, 3), vec3(-1, 0, 3)};
+    const Row rows[] = {
+        {"a world path",
+         [&](GameObject* go, TweenArgs& a) { Tween::MoveTo(go, a.Set("path", points)); }},
+        {"a local path under a turned parent",
+         [&](GameObject* go, TweenArgs& a) {
+             ParentOf(go, vec3(5, 0, 0), vec3(30, 90, 0));
+             Tween::MoveTo(go, a.Set("path", points).Set("islocal", true));
+         }},
+        {"a straight move",
+         [](GameObject* go, TweenArgs& a) {
+             Tween::MoveTo(go, a.Set("position", vec3(3, 0, -4)));
+         }},
+        {"a move by an amount under a turned parent",
+         [&](GameObject* go, TweenArgs& a) {
+             ParentOf(go, vec3(0), vec3(0, 45, 0));
+             Tween::MoveBy(go, a.Set("amount", vec3(1, 2, 0)));
+         }},
+    };
+    constexpr int kFrames = 256;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        GameObject* go = Make(r.label);
+        TweenArgs args;
+        args.Set("orienttopath", true)
+            .Set("time", 1.0f)
+            .Set("easetype", "linear")
+            .Set("looptype", "pingPong");
+        r.start(go, args);
+        vec3 before = go->transform().position();
+        for (int f = 1; f < 2 * kFrames; ++f) {
+            Frames(1, 1.0f / kFrames);
+            const vec3 at = go->transform().position();
+            const vec3 moved = at - before;
+            before = at;
+            if (f == kFrames) continue;  // it turns round here: it arrived, and faces back
+            ASSERT_GT(glm::dot(go->transform().forward(), glm::normalize(moved)), 0.99f) << f;
+        }
+        Tween::Stop(go);
+    }
+}
+
+TEST_F(TweenTest, PingPongOfEveryKindReturnsToItsStart) {
+    using glm::vec3;
+    using glm::vec4;
+    using Read = std::function<vec4(GameObject*)>;
+    const Read value = [&](GameObject* go) { return LastValue(go->name()); };
+    const Read position = [](GameObject* go) { return vec4(go->transform().position(), 0); };
+    const Read scale = [](GameObject* go) { return vec4(go->transform().localScale(), 0); };
+    const Read forward = [](GameObject* go) { return vec4(go->transform().forward(), 0); };
+    struct Row {
+        const char* label;
+        std::function<void(GameObject*, TweenArgs&)> start;
+        Read read;
+        vec4 begin, far;
+    };
+    const Row rows[] = {
+        {"value",
+         [](GameObject* go, TweenArgs& a) { Tween::ValueTo(go, a.Set("from", 2).Set("to", 6)); },
+         value, vec4(2, 0, 0, 0), vec4(6, 0, 0, 0)},
+        {"vector value",
+         [](GameObject* go, TweenArgs& a) {
+             Tween::ValueTo(go, a.Set("from", vec3(1, 2, 3)).Set("to", vec3(3, 2, 1)));
+         },
+         value, vec4(1, 2, 3, 0), vec4(3, 2, 1, 0)},
+        {"colour value",
+         [](GameObject* go, TweenArgs& a) {
+             Tween::ValueTo(go, a.Set("from", vec4(0, 0, 0, 1)).Set("to", vec4(1, 1, 1, 0)));
+         },
+         value, vec4(0, 0, 0, 1), vec4(1, 1, 1, 0)},
+        {"MoveTo",
+         [](GameObject* go, TweenArgs& a) {
+             go->transform().SetPosition(vec3(1, 0, 0));
+             Tween::MoveTo(go, a.Set("position", vec3(3, 0, 0)));
+         },
+         position, vec4(1, 0, 0, 0), vec4(3, 0, 0, 0)},
+        {"MoveTo along a path",
+         [](GameObject* go, TweenArgs& a) {
+             Tween::MoveTo(go, a.Set("path", {vec3(2, 0, 0), vec3(2, 0, 2)}));
+         },
+         position, vec4(0), vec4(2, 0, 2, 0)},
+        {"MoveFrom",
+         [](GameObject* go, TweenArgs& a) {
+             go->transform().SetPosition(vec3(1, 0, 0));
+             Tween::MoveFrom(go, a.Set("position", vec3(5, 0, 0)));
+         },
+         position, vec4(5, 0, 0, 0), vec4(1, 0, 0, 0)},
+        {"MoveBy",
+         [](GameObject* go, TweenArgs& a) { Tween::MoveBy(go, a.Set("amount", vec3(0, 0, 2))); },
+         position, vec4(0), vec4(0, 0, 2, 0)},
+        {"ScaleTo",
+         [](GameObject* go, TweenArgs& a) { Tween::ScaleTo(go, a.Set("scale", vec3(2))); }, scale,
+         vec4(1, 1, 1, 0), vec4(2, 2, 2, 0)},
+        {"ScaleBy",
+         [](GameObject* go, TweenArgs& a) { Tween::ScaleBy(go, a.Set("amount", vec3(3))); }, scale,
+         vec4(1, 1, 1, 0), vec4(3, 3, 3, 0)},
+        {"ScaleFrom",
+         [](GameObject* go, TweenArgs& a) { Tween::ScaleFrom(go, a.Set("scale", vec3(0.5f))); },
+         scale, vec4(0.5f, 0.5f, 0.5f, 0), vec4(1, 1, 1, 0)},
+        {"RotateTo",
+         [](GameObject* go, TweenArgs& a) {
+             Tween::RotateTo(go, a.Set("rotation", vec3(0, 90, 0)));
+         },
+         forward, vec4(0, 0, 1, 0), vec4(1, 0, 0, 0)},
+        {"RotateFrom",
+         [](GameObject* go, TweenArgs& a) {
+             go->transform().SetEulerAngles(vec3(0, 90, 0));
+             Tween::RotateFrom(go, a.Set("rotation", vec3(0)));
+         },
+         forward, vec4(0, 0, 1, 0), vec4(1, 0, 0, 0)},
+        {"RotateBy",
+         [](GameObject* go, TweenArgs& a) {
+             Tween::RotateBy(go, a.Set("amount", vec3(0, 0.25f, 0)));
+         },
+         forward, vec4(0, 0, 1, 0), vec4(1, 0, 0, 0)},
+        {"RotateAdd",
+         [](GameObject* go, TweenArgs& a) {
+             Tween::RotateAdd(go, a.Set("amount", vec3(0, -90, 0)));
+         },
+         forward, vec4(0, 0, 1, 0), vec4(-1, 0, 0, 0)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        GameObject* go = Make(r.label);
+        TweenArgs args;
+        args.Set("time", 0.5f)
+            .Set("easetype", "linear")
+            .Set("looptype", "pingPong")
+            .Set("onupdate", "OnTweenUpdate");
+        r.start(go, args);
+        auto expectAt = [&](const vec4& want, int frame) {
+            const vec4 got = r.read(go);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(got[k], want[k], 1e-5f) << "frame " << frame << " axis " << k;
+        };
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            Tick(4);
+            expectAt(r.far, 8 * cycle + 4);
+            Tick(4);
+            expectAt(r.begin, 8 * cycle + 8);
+        }
+        EXPECT_EQ(Tween::Count(go), 1);
+        Tween::Stop(go);
+    }
+}
+
+TEST_F(TweenTest, StopAndCountPickTweensByNameAndByKind) {
+    using engine::TweenKind;
+    using Kinds = std::vector<TweenKind>;
+    struct Row {
+        const char* label;
+        std::function<void(GameObject*)> stop;
+        Kinds left;
+    };
+    const Row rows[] = {
+        {"a name two share",
+         [](GameObject* go) { Tween::Stop(go, "slide"); },
+         {TweenKind::Value, TweenKind::Rotate}},
+        {"a name one has",
+         [](GameObject* go) { Tween::Stop(go, "fade"); },
+         {TweenKind::Move, TweenKind::Scale, TweenKind::Rotate}},
+        {"a name none has",
+         [](GameObject* go) { Tween::Stop(go, "spin"); },
+         {TweenKind::Value, TweenKind::Move, TweenKind::Scale, TweenKind::Rotate}},
+        {"the moves",
+         [](GameObject* go) { Tween::Stop(go, TweenKind::Move); },
+         {TweenKind::Value, TweenKind::Scale, TweenKind::Rotate}},
+        {"the rotations",
+         [](GameObject* go) { Tween::Stop(go, TweenKind::Rotate); },
+         {TweenKind::Value, TweenKind::Move, TweenKind::Scale}},
+        {"all", [](GameObject* go) { Tween::Stop(go); }, {}},
+    };
+    const TweenKind kAll[] = {TweenKind::Value, TweenKind::Move, TweenKind::Scale,
+                              TweenKind::Rotate};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        GameObject* go = Make(r.label);
+        GameObject* other = Make(std::string(r.label) + " too");
+        Tween::ValueTo(go, Linear(0.0f, 1.0f, 1.0f).Set("name", "fade"));
+        Tween::MoveTo(go, TweenArgs().Set("x", 5.0f).Set("name", "slide"));
+        Tween::ScaleTo(go, TweenArgs().Set("scale", glm::vec3(2)).Set("name", "slide"));
+        Tween::RotateBy(go, TweenArgs().Set("amount", glm::vec3(0, 1, 0)));
+        Tween::MoveTo(other, TweenArgs().Set("x", 5.0f).Set("name", "slide"));
+        EXPECT_EQ(Tween::Count(go, "slide"), 2);
+        EXPECT_EQ(Tween::Count(go, "fade"), 1);
+        EXPECT_EQ(Tween::Count(go, "spin"), 0);
+        Tick(1);
+        const glm::vec3 position = go->transform().position();
+        r.stop(go);
+        auto left = [&](TweenKind k) {
+            return std::find(r.left.begin(), r.left.end(), k) != r.left.end();
+        };
+        for (TweenKind k : kAll)
+            EXPECT_EQ(Tween::Count(go, k), left(k) ? 1 : 0) << static_cast<int>(k);
+        EXPECT_EQ(Tween::Count(go), static_cast<int>(r.left.size()));
+        EXPECT_EQ(Tween::Count(other, "slide"), 1);
+        Tick(2);
+        // What was stopped stands still and sends nothing more.
+        EXPECT_EQ(go->transform().position() != position, left(TweenKind::Move));
+        EXPECT_EQ(CountOf(r.label, "update"), left(TweenKind::Value) ? 3 : 1);
+        Tween::Stop(go);
+        Tween::Stop(other);
+    }
+}
+
+TEST_F(TweenTest, TransformTweensSendTheirParamsToTheirTargets) {
+    GameObject* a = Make("a");
+    GameObject* b = Make("b");
+    const std::string text = "long enough to be kept on the heap";
+    Tween::MoveTo(a, TweenArgs()
+                         .Set("x", 1.0f)
+                         .Set("time", 0.25f)
+                         .Set("onstart", "OnTweenStart")
+                         .Set("onstarttarget", b)
+                         .Set("onstartparams", 1)
+                         .Set("onupdate", "OnTweenUpdate")
+                         .Set("onupdatetarget", b)
+                         .Set("onupdateparams", text)
+                         .Set("oncomplete", "OnTweenDone")
+                         .Set("oncompletetarget", b)
+                         .Set("oncompleteparams", glm::vec3(1, 2, 3)));
+    Tick(3);
+    EXPECT_EQ(Trace("b"), (std::vector<std::string>{"1:start(1)", "1:update(" + text + ")",
+                                                    "2:update(" + text + ")", "2:done(1 2 3)"}));
+    EXPECT_TRUE(Trace("a").empty());
+}
+
+TEST_F(TweenTest, EveryReceiverGetsTheParamsSentEvenWhenAnEarlierOneReplacesTheTween) {
+    GameObject* a = Make("a");
+    GameObject* b = Make("b");
+    b->AddComponent<TweenProbe>()->log = &events;  // a second receiver, after the first
+    auto move = [&](const std::string& params) {
+        Tween::MoveTo(a, TweenArgs()
+                             .Set("x", 1.0f)
+                             .Set("onupdate", "OnTweenUpdate")
+                             .Set("onupdatetarget", b)
+                             .Set("onupdateparams", params));
+    };
+    const std::string first = "first, long enough to be kept on the heap";
+    const std::string second = "second, long enough to be kept on the heap";
+    bool replaced = false;
+    ProbeOf(b).react = [&](const std::string&) {
+        if (replaced) return;
+        replaced = true;
+        Tween::Stop(a);
+        move(second);  // into the slot of the tween whose message is being sent
+    };
+    move(first);
+    Tick(2);
+    EXPECT_EQ(Trace("b"),
+              (std::vector<std::string>{"1:update(" + first + ")", "1:update(" + first + ")",
+                                        "2:update(" + second + ")", "2:update(" + second + ")"}));
 }
 
 }  // namespace

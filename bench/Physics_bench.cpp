@@ -1,0 +1,209 @@
+// Costs of the trigger physics on a course-sized scene: 600 static trigger boxes along 320 units
+// in six lanes (children of five block roots), 500 moving shapes with Rigidbodies that move every
+// step, and ray casts against it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <random>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+
+using engine::Physics;
+using glm::vec3;
+
+constexpr int kCourseLayer = 14, kWallLayer = 13, kMovingLayer = 9;
+
+// Counts contacts the way a game's per-tag counter does.
+class ContactCounter : public engine::Component {
+public:
+    int inside = 0;
+    long stays = 0;
+    void OnTriggerEnter(engine::Collider&) override { ++inside; }
+    void OnTriggerStay(engine::Collider&) override { ++stays; }
+    void OnTriggerExit(engine::Collider&) override { --inside; }
+};
+
+struct Mover {
+    engine::Transform* transform;
+    vec3 velocity;
+};
+
+class CourseScene {
+public:
+    CourseScene() : mEngine(engine::Engine::Options{}) {
+        std::mt19937 rng(42);
+        auto uniform = [&](float a, float b) {
+            return std::uniform_real_distribution<float>(a, b)(rng);
+        };
+        engine::World& w = mEngine.world();
+        std::vector<engine::GameObject*> blocks;
+        for (int b = 0; b < 5; ++b) {
+            engine::GameObject* block = w.CreateGameObject("block");
+            block->transform().SetPosition({0, 0, 64.0f * static_cast<float>(b)});
+            blocks.push_back(block);
+        }
+        for (int lane = 0; lane < 6; ++lane) {
+            for (int i = 0; i < 100; ++i) {
+                const float z = 3.2f * static_cast<float>(i) + 1.6f;
+                engine::GameObject* go = w.CreateGameObject("volume");
+                go->SetLayer(i % 3 == 0 ? kWallLayer : kCourseLayer);
+                engine::GameObject* block = blocks[static_cast<size_t>(z / 64.0f)];
+                go->transform().SetParent(&block->transform());
+                go->transform().SetPosition(
+                    {-10.0f + 4.0f * static_cast<float>(lane), uniform(0.0f, 3.0f), z});
+                auto* box = go->AddComponent<engine::BoxCollider>();
+                box->size = {3.6f, uniform(1.0f, 3.0f), uniform(1.5f, 3.0f)};
+                box->isTrigger = true;
+            }
+        }
+        for (int i = 0; i < 500; ++i) {
+            engine::GameObject* go = w.CreateGameObject("mover");
+            go->SetLayer(kMovingLayer);
+            go->transform().SetPosition({uniform(-12, 12), uniform(0, 4), uniform(0, 320)});
+            go->AddComponent<engine::Rigidbody>();
+            go->AddComponent<ContactCounter>();
+            engine::Collider* c = nullptr;
+            switch (i % 3) {
+                case 0:
+                    c = go->AddComponent<engine::SphereCollider>();
+                    break;
+                case 1:
+                    c = go->AddComponent<engine::CapsuleCollider>();
+                    break;
+                default:
+                    c = go->AddComponent<engine::BoxCollider>();
+                    break;
+            }
+            c->isTrigger = i % 10 == 0;
+            mMovers.push_back({&go->transform(), {uniform(-0.05f, 0.05f), 0, uniform(0.1f, 0.3f)}});
+        }
+        for (int i = 0; i < 10; ++i)
+            StepOnce();
+    }
+
+    void Move() {
+        // Forward along the course, weaving across the street, so that every step has the
+        // same kind of work however many steps the benchmark runs.
+        for (Mover& m : mMovers) {
+            vec3 p = m.transform->localPosition() + m.velocity;
+            if (p.z > 320.0f) p.z -= 320.0f;
+            if (p.x < -12.0f || p.x > 12.0f) m.velocity.x = -m.velocity.x;
+            m.transform->SetLocalPosition(p);
+        }
+    }
+    void StepOnce() {
+        Move();
+        Physics::Step();
+    }
+
+private:
+    engine::Engine mEngine;
+    std::vector<Mover> mMovers;
+};
+
+void BM_PhysicsStepOfACourse(benchmark::State& state) {
+    CourseScene scene;
+    for (auto _ : state) {
+        scene.Move();  // the game's own work, left out of the time
+        const auto start = std::chrono::steady_clock::now();
+        Physics::Step();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    const Physics::Stats s = Physics::GetStats();
+    state.counters["contacts"] = s.contacts;
+    state.counters["pairTests"] = s.pairTests;
+}
+BENCHMARK(BM_PhysicsStepOfACourse)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+std::vector<vec3> Spots(int n) {
+    std::mt19937 rng(5);
+    std::vector<vec3> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back({std::uniform_real_distribution<float>(-11, 11)(rng), 10,
+                     std::uniform_real_distribution<float>(0, 320)(rng)});
+    return v;
+}
+
+// The course probes: straight down, 20 long, on the course layers only.
+void BM_RaycastDownOnCourseLayers(benchmark::State& state) {
+    CourseScene scene;
+    const std::vector<vec3> spots = Spots(64);
+    const uint32_t mask = (1u << kCourseLayer) | (1u << kWallLayer);
+    size_t i = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        engine::RaycastHit hit;
+        hits += Physics::Raycast(spots[i++ & 63], {0, -1, 0}, 20, mask, hit);
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hitRate"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RaycastDownOnCourseLayers)->Unit(benchmark::kNanosecond);
+
+// The default layers include the 500 moving shapes, which every query reads where they are now.
+void BM_RaycastDownOnDefaultLayers(benchmark::State& state) {
+    CourseScene scene;
+    const std::vector<vec3> spots = Spots(64);
+    size_t i = 0;
+    for (auto _ : state) {
+        engine::RaycastHit hit;
+        benchmark::DoNotOptimize(
+            Physics::Raycast(spots[i++ & 63], {0, -1, 0}, 20, Physics::kDefaultRaycastLayers, hit));
+    }
+}
+BENCHMARK(BM_RaycastDownOnDefaultLayers)->Unit(benchmark::kNanosecond);
+
+// The same with queries that see moving colliders as of the last step.
+void BM_RaycastDownOnDefaultLayersWithoutSync(benchmark::State& state) {
+    CourseScene scene;
+    Physics::SetAutoSyncTransforms(false);
+    const std::vector<vec3> spots = Spots(64);
+    size_t i = 0;
+    for (auto _ : state) {
+        engine::RaycastHit hit;
+        benchmark::DoNotOptimize(
+            Physics::Raycast(spots[i++ & 63], {0, -1, 0}, 20, Physics::kDefaultRaycastLayers, hit));
+    }
+}
+BENCHMARK(BM_RaycastDownOnDefaultLayersWithoutSync)->Unit(benchmark::kNanosecond);
+
+// A wall probe: forward along the course, 8 long.
+void BM_RaycastForwardOnOneLayer(benchmark::State& state) {
+    CourseScene scene;
+    std::vector<vec3> spots = Spots(64);
+    for (vec3& s : spots)
+        s.y = 0.5f;
+    size_t i = 0;
+    for (auto _ : state) {
+        engine::RaycastHit hit;
+        benchmark::DoNotOptimize(
+            Physics::Raycast(spots[i++ & 63], {0, 0, 1}, 8, 1u << kWallLayer, hit));
+    }
+}
+BENCHMARK(BM_RaycastForwardOnOneLayer)->Unit(benchmark::kNanosecond);
+
+// A row test: across the whole street, every hit.
+void BM_RaycastAllAcrossTheStreet(benchmark::State& state) {
+    CourseScene scene;
+    const std::vector<vec3> spots = Spots(64);
+    std::vector<engine::RaycastHit> hits;
+    size_t i = 0;
+    for (auto _ : state) {
+        const vec3 s = spots[i++ & 63];
+        benchmark::DoNotOptimize(
+            Physics::RaycastAll({-30, 1, s.z}, {1, 0, 0}, 60, 1u << kCourseLayer, hits));
+    }
+}
+BENCHMARK(BM_RaycastAllAcrossTheStreet)->Unit(benchmark::kNanosecond);
+
+}  // namespace

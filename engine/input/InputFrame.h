@@ -1,0 +1,71 @@
+#pragma once
+// The complete input of one frame, as the platform or a replay hands it to Input: what happened
+// to touches, mouse buttons and keys during the frame, in the order it happened, and where the
+// mouse pointer and the screen were at its end.
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace engine {
+
+enum class InputEventKind : uint8_t {
+    TouchBegan,
+    TouchMoved,
+    TouchEnded,
+    TouchCanceled,
+    ButtonDown,
+    ButtonUp,
+    KeyDown,
+    KeyUp,
+};
+
+struct InputEvent {
+    InputEventKind kind = InputEventKind::TouchBegan;
+    // Touches: the finger id. Buttons: 0 left, 1 right, 2 middle. Keys: the engine::Key.
+    int32_t code = 0;
+    glm::vec2 position{0.0f};  // touches only: pixels, origin bottom-left
+
+    bool operator==(const InputEvent&) const = default;
+};
+
+struct InputScreen {
+    // What a program without a window reports: the window size it would open.
+    int width = 1280;
+    int height = 720;
+    float dpi = 96.0f;
+
+    bool operator==(const InputScreen&) const = default;
+};
+
+struct InputFrame {
+    // Room for a busy frame of several fingers; moves of one finger in a row share one event.
+    static constexpr int kMaxEvents = 128;
+
+    int64_t number = 0;             // the frame's Time::frameCount()
+    glm::vec2 mousePosition{0.0f};  // pixels, origin bottom-left
+    InputScreen screen;
+
+    // Starts the next frame: no events yet; the pointer and the screen carry over.
+    void BeginNext(int64_t frameNumber) {
+        number = frameNumber;
+        mEventCount = 0;
+    }
+    // Appends an event; a move right after a move of the same finger replaces it, which leaves
+    // the touch's end position and its summed movement as they were. False when the frame is
+    // full and the event was dropped.
+    bool Add(const InputEvent& e);
+    std::span<const InputEvent> events() const {
+        return {mEvents.data(), static_cast<size_t>(mEventCount)};
+    }
+    bool empty() const { return mEventCount == 0; }
+
+    bool operator==(const InputFrame& o) const;
+
+private:
+    int mEventCount = 0;
+    std::array<InputEvent, kMaxEvents> mEvents{};
+};
+
+}  // namespace engine

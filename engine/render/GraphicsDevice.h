@@ -1,0 +1,83 @@
+#pragma once
+// Draws the world into an SDL window with GL ES 3.0 where the platform has it, else GL 3.3 core
+// with the same shaders. Each frame: the screen is cleared to the scene's clear colour, every
+// enabled camera draws its layers in order of depth, the overlay callback runs (the interface),
+// the full-screen "screen" meshes cover everything (fades), and the debug overlay callback runs.
+// Without a device nothing is drawn and the render components stay plain data.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace engine {
+
+class GraphicsDevice {
+public:
+    enum class Api { Auto, GLES3, GL33Core };
+    struct Options {
+        Api api = Api::Auto;  // Auto: GL ES 3.0, then GL 3.3 core
+    };
+    struct FrameStats {
+        int cameras = 0;
+        int drawCalls = 0;
+        int triangles = 0;
+        int culled = 0;    // renderers and batches outside a camera's view volume
+        int glErrors = 0;  // GL errors seen at the end of the frame
+    };
+
+    // Sets SDL's GL attributes (API, depth buffer, double buffering) for the window about to be
+    // made; the window needs SDL_WINDOW_OPENGL. Some drivers fix the depth buffer with the window.
+    static void PrepareWindow(Api api = Api::Auto);
+
+    // A device on the window, or null with the reason.
+    static std::unique_ptr<GraphicsDevice> Create(SDL_Window* window, std::string& error);
+    static std::unique_ptr<GraphicsDevice> Create(SDL_Window* window, const Options& options,
+                                                  std::string& error);
+    // A device on a hidden window of its own of that size (screenshots, tests, benchmarks);
+    // starts SDL's video for as long as it lives.
+    static std::unique_ptr<GraphicsDevice> CreateHidden(int width, int height,
+                                                        const Options& options, std::string& error);
+    ~GraphicsDevice();
+    GraphicsDevice(const GraphicsDevice&) = delete;
+    GraphicsDevice& operator=(const GraphicsDevice&) = delete;
+
+    void RenderFrame();
+    // Shows the frame (swaps buffers). Read pixels before this.
+    void Present();
+    // Waits until the GPU has finished the frame (benchmarks).
+    void Finish();
+    void SetVSync(bool on);
+
+    // Runs after the cameras, under the full-screen meshes; GL state is restored afterwards.
+    void SetOverlayCallback(std::function<void()> callback);
+    // Runs last of all (debug panels).
+    void SetDebugOverlayCallback(std::function<void()> callback);
+
+    // The drawable size in pixels, which on high-DPI screens exceeds the window's size.
+    void Resize(int width, int height);
+    int width() const;
+    int height() const;
+
+    // The frame drawn by the last RenderFrame, rows from the top, 4 bytes a pixel, opaque.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    static bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width,
+                         int height, std::string& error);
+    static bool ReadPng(const std::string& path, std::vector<uint8_t>& rgba, int& width,
+                        int& height, std::string& error);
+
+    Api api() const;              // GLES3 or GL33Core
+    // Unique per device made in this process, so GL objects kept elsewhere know whose they are.
+    uint32_t serial() const;
+    const char* version() const;  // the driver's version string
+    const FrameStats& lastFrameStats() const;
+
+private:
+    struct Impl;
+    explicit GraphicsDevice(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> mImpl;
+};
+
+}  // namespace engine
