@@ -7,7 +7,10 @@
 #include "game/core/SoundManager.h"
 #include "game/interface/NumberCounter.h"
 #include "game/visual/AutoScaleSprite.h"
+#include "game/visual/CameraBillboard.h"
 #include "game/visual/FallBouncingAnimation.h"
+#include "game/visual/RoundShadow.h"
+#include "game/visual/SimpleEffect.h"
 #include "game/visual/SpriteAlphaSet.h"
 #include "game/visual/UVScroller.h"
 
@@ -25,6 +28,9 @@ void RegisterGameTypes() {
     engine::Registry::Register<FallBouncingAnimation>("FallBouncingAnimation");
     engine::Registry::Register<UVScroller>("UVScroller");
     engine::Registry::Register<SpriteAlphaSet>("SpriteAlphaSet");
+    engine::Registry::Register<CameraBillboard>("CameraBillboard");
+    engine::Registry::Register<RoundShadow>("RoundShadow");
+    engine::Registry::Register<SimpleEffect>("SimpleEffect");
 }
 
 }  // namespace edo

@@ -3,6 +3,7 @@
 #include "engine/anim/AnimatorControllerCache.h"
 #include "engine/core/Content.h"
 #include "engine/core/Frame.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
@@ -23,6 +24,7 @@ Engine::Engine(const Options& o) {
     Content::SetRoot(o.contentRoot);
     Random::Seed(o.seed);
     Input::Reset();
+    Layers::Reset();
     UICamera::SetScreenSize({0.0f, 0.0f});
     Audio::Init(o.audio);
     Physics::Reset();

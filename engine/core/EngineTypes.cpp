@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
@@ -20,6 +21,7 @@ void RegisterEngineTypes() {
     Registry::Register<RenderSettings>("RenderSettings");
     Registry::Register<StaticBatch>("StaticBatch");
     RegisterAudioTypes();
+    Registry::Register<LayerNames>("LayerNames");
     Registry::Register<Animator>("Animator");
     RegisterPhysicsTypes();
     Registry::Register<Sprite>("Sprite");
