@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/debuggui/DebugGui.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplay.h"
@@ -200,6 +201,8 @@ void PumpEvents(const Window& w, InputSource& src, bool& quit) {
             quit = true;
             continue;
         }
+        // What the debug overlay takes (its windows, F3) does not reach the game.
+        if (engine::DebugGui::ProcessEvent(e)) continue;
         // A replay stands in for the player: the window's own input would only disturb it.
         if (src.replay) continue;
         switch (e.type) {
@@ -325,11 +328,15 @@ bool OpenWindow(Window& w) {
         return false;
     }
     w.device->SetVSync(true);
+    // Drawn only in debug builds; a release build never creates it.
+    engine::DebugGui::Init(w.window, *w.device);
+    w.device->SetDebugOverlayCallback([] { engine::DebugGui::Render(); });
     return true;
 }
 
 void CloseWindow(Window& w) {
     if (!w.window) return;
+    engine::DebugGui::Shutdown();  // while its GL context still exists
     w.device.reset();
     SDL_DestroyWindow(w.window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -368,6 +375,7 @@ int RunWindowed(engine::Engine& eng, const Options& o, const Window& w, InputSou
         PumpEvents(w, src, quit);
         if (quit) engine::Platform::Quit();
         src.Deliver(n);
+        engine::DebugGui::BeginFrame();  // before the frame's OnGUI calls
     });
     const int frames = FramesToRun(o, src, -1);
     auto last = std::chrono::steady_clock::now();

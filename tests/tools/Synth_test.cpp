@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -71,20 +73,8 @@ std::vector<std::uint8_t> readFile(const fs::path& path) {
 }
 
 // A fresh, empty folder for one test; removed again when the test ends.
-class ScratchDir {
-public:
-    explicit ScratchDir(const std::string& name) : path_(fs::path(testing::TempDir()) / name) {
-        fs::remove_all(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+// A folder of its own per test, so that test runs of several builds at once never meet.
+using ScratchDir = edo::test::TempDir;
 
 TEST(SynthClips, ListHoldsExactlyTheGameClipsOnce) {
     const std::map<std::string, ClipKind> expected = {
@@ -193,7 +183,7 @@ TEST(SynthWav, EncodesStandardPcmHeaderAndLittleEndianSamples) {
 }
 
 TEST(SynthFiles, WritesEveryClipAsDistinctWavFiles) {
-    ScratchDir scratch("edo_synth_write");
+    ScratchDir scratch;
     const fs::path out = scratch.path() / "nested" / "Sound";
     const auto error = edo::synth::writeAllClips(out);
     ASSERT_FALSE(error.has_value()) << error.value_or("");
@@ -217,7 +207,7 @@ TEST(SynthFiles, WritesEveryClipAsDistinctWavFiles) {
 }
 
 TEST(SynthFiles, ReportsFoldersAndFilesItCannotWrite) {
-    ScratchDir scratch("edo_synth_fail");
+    ScratchDir scratch;
     fs::create_directories(scratch.path());
 
     const fs::path notAFolder = scratch.path() / "plain-file";
