@@ -28,6 +28,7 @@
 #include "engine/input/PlatformInput.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/sprite/SpriteRenderer.h"
 #include "engine/sprite/UICamera.h"
 #include "game/GameTypes.h"
 #include "game/core/Game.h"
@@ -328,6 +329,8 @@ bool OpenWindow(Window& w) {
         return false;
     }
     w.device->SetVSync(true);
+    engine::GraphicsDevice* device = w.device.get();
+    w.device->SetOverlayCallback([device] { engine::SpriteRenderer::Draw(*device); });
     // Drawn only in debug builds; a release build never creates it.
     engine::DebugGui::Init(w.window, *w.device);
     w.device->SetDebugOverlayCallback([] { engine::DebugGui::Render(); });

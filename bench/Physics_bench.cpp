@@ -1,6 +1,6 @@
-// Costs of the trigger physics on a course-sized scene: 600 static trigger boxes along 320 units
-// in six lanes (children of five block roots), 500 moving shapes with Rigidbodies that move every
-// step, and ray casts against it.
+// Costs of the trigger physics on a long scene: 600 static trigger boxes along 320 units of z in
+// six columns across x (children of five group roots), 500 moving shapes with Rigidbodies that
+// move every step, and ray casts against it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,9 +20,9 @@ namespace {
 using engine::Physics;
 using glm::vec3;
 
-constexpr int kCourseLayer = 14, kWallLayer = 13, kMovingLayer = 9;
+constexpr int kVolumeLayer = 14, kSideLayer = 13, kMovingLayer = 9;
 
-// Counts contacts the way a game's per-tag counter does.
+// Counts contacts the way a per-tag counter does.
 class ContactCounter : public engine::Component {
 public:
     int inside = 0;
@@ -37,29 +37,29 @@ struct Mover {
     vec3 velocity;
 };
 
-class CourseScene {
+class StripScene {
 public:
-    CourseScene() : mEngine(engine::Engine::Options{}) {
+    StripScene() : mEngine(engine::Engine::Options{}) {
         std::mt19937 rng(42);
         auto uniform = [&](float a, float b) {
             return std::uniform_real_distribution<float>(a, b)(rng);
         };
         engine::World& w = mEngine.world();
-        std::vector<engine::GameObject*> blocks;
+        std::vector<engine::GameObject*> groups;
         for (int b = 0; b < 5; ++b) {
-            engine::GameObject* block = w.CreateGameObject("block");
-            block->transform().SetPosition({0, 0, 64.0f * static_cast<float>(b)});
-            blocks.push_back(block);
+            engine::GameObject* group = w.CreateGameObject("group");
+            group->transform().SetPosition({0, 0, 64.0f * static_cast<float>(b)});
+            groups.push_back(group);
         }
-        for (int lane = 0; lane < 6; ++lane) {
+        for (int column = 0; column < 6; ++column) {
             for (int i = 0; i < 100; ++i) {
                 const float z = 3.2f * static_cast<float>(i) + 1.6f;
                 engine::GameObject* go = w.CreateGameObject("volume");
-                go->SetLayer(i % 3 == 0 ? kWallLayer : kCourseLayer);
-                engine::GameObject* block = blocks[static_cast<size_t>(z / 64.0f)];
-                go->transform().SetParent(&block->transform());
+                go->SetLayer(i % 3 == 0 ? kSideLayer : kVolumeLayer);
+                engine::GameObject* group = groups[static_cast<size_t>(z / 64.0f)];
+                go->transform().SetParent(&group->transform());
                 go->transform().SetPosition(
-                    {-10.0f + 4.0f * static_cast<float>(lane), uniform(0.0f, 3.0f), z});
+                    {-10.0f + 4.0f * static_cast<float>(column), uniform(0.0f, 3.0f), z});
                 auto* box = go->AddComponent<engine::BoxCollider>();
                 box->size = {3.6f, uniform(1.0f, 3.0f), uniform(1.5f, 3.0f)};
                 box->isTrigger = true;
@@ -91,8 +91,8 @@ public:
     }
 
     void Move() {
-        // Forward along the course, weaving across the street, so that every step has the
-        // same kind of work however many steps the benchmark runs.
+        // Forward along z, weaving across x within the scene, so that every step has the same
+        // kind of work however many steps the benchmark runs.
         for (Mover& m : mMovers) {
             vec3 p = m.transform->localPosition() + m.velocity;
             if (p.z > 320.0f) p.z -= 320.0f;
@@ -110,10 +110,10 @@ private:
     std::vector<Mover> mMovers;
 };
 
-void BM_PhysicsStepOfACourse(benchmark::State& state) {
-    CourseScene scene;
+void BM_PhysicsStepOfALongScene(benchmark::State& state) {
+    StripScene scene;
     for (auto _ : state) {
-        scene.Move();  // the game's own work, left out of the time
+        scene.Move();  // the caller's own work, left out of the time
         const auto start = std::chrono::steady_clock::now();
         Physics::Step();
         const auto end = std::chrono::steady_clock::now();
@@ -123,7 +123,7 @@ void BM_PhysicsStepOfACourse(benchmark::State& state) {
     state.counters["contacts"] = s.contacts;
     state.counters["pairTests"] = s.pairTests;
 }
-BENCHMARK(BM_PhysicsStepOfACourse)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepOfALongScene)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 std::vector<vec3> Spots(int n) {
     std::mt19937 rng(5);
@@ -134,11 +134,11 @@ std::vector<vec3> Spots(int n) {
     return v;
 }
 
-// The course probes: straight down, 20 long, on the course layers only.
-void BM_RaycastDownOnCourseLayers(benchmark::State& state) {
-    CourseScene scene;
+// Probes straight down, 20 long, on the static volumes' layers only.
+void BM_RaycastDownOnVolumeLayers(benchmark::State& state) {
+    StripScene scene;
     const std::vector<vec3> spots = Spots(64);
-    const uint32_t mask = (1u << kCourseLayer) | (1u << kWallLayer);
+    const uint32_t mask = (1u << kVolumeLayer) | (1u << kSideLayer);
     size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
@@ -148,11 +148,11 @@ void BM_RaycastDownOnCourseLayers(benchmark::State& state) {
     }
     state.counters["hitRate"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RaycastDownOnCourseLayers)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_RaycastDownOnVolumeLayers)->Unit(benchmark::kNanosecond);
 
 // The default layers include the 500 moving shapes, which every query reads where they are now.
 void BM_RaycastDownOnDefaultLayers(benchmark::State& state) {
-    CourseScene scene;
+    StripScene scene;
     const std::vector<vec3> spots = Spots(64);
     size_t i = 0;
     for (auto _ : state) {
@@ -165,7 +165,7 @@ BENCHMARK(BM_RaycastDownOnDefaultLayers)->Unit(benchmark::kNanosecond);
 
 // The same with queries that see moving colliders as of the last step.
 void BM_RaycastDownOnDefaultLayersWithoutSync(benchmark::State& state) {
-    CourseScene scene;
+    StripScene scene;
     Physics::SetAutoSyncTransforms(false);
     const std::vector<vec3> spots = Spots(64);
     size_t i = 0;
@@ -177,9 +177,9 @@ void BM_RaycastDownOnDefaultLayersWithoutSync(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastDownOnDefaultLayersWithoutSync)->Unit(benchmark::kNanosecond);
 
-// A wall probe: forward along the course, 8 long.
+// A probe forward along z, 8 long, on one layer.
 void BM_RaycastForwardOnOneLayer(benchmark::State& state) {
-    CourseScene scene;
+    StripScene scene;
     std::vector<vec3> spots = Spots(64);
     for (vec3& s : spots)
         s.y = 0.5f;
@@ -187,23 +187,23 @@ void BM_RaycastForwardOnOneLayer(benchmark::State& state) {
     for (auto _ : state) {
         engine::RaycastHit hit;
         benchmark::DoNotOptimize(
-            Physics::Raycast(spots[i++ & 63], {0, 0, 1}, 8, 1u << kWallLayer, hit));
+            Physics::Raycast(spots[i++ & 63], {0, 0, 1}, 8, 1u << kSideLayer, hit));
     }
 }
 BENCHMARK(BM_RaycastForwardOnOneLayer)->Unit(benchmark::kNanosecond);
 
-// A row test: across the whole street, every hit.
-void BM_RaycastAllAcrossTheStreet(benchmark::State& state) {
-    CourseScene scene;
+// Across the whole scene along x, every hit.
+void BM_RaycastAllAcrossTheScene(benchmark::State& state) {
+    StripScene scene;
     const std::vector<vec3> spots = Spots(64);
     std::vector<engine::RaycastHit> hits;
     size_t i = 0;
     for (auto _ : state) {
         const vec3 s = spots[i++ & 63];
         benchmark::DoNotOptimize(
-            Physics::RaycastAll({-30, 1, s.z}, {1, 0, 0}, 60, 1u << kCourseLayer, hits));
+            Physics::RaycastAll({-30, 1, s.z}, {1, 0, 0}, 60, 1u << kVolumeLayer, hits));
     }
 }
-BENCHMARK(BM_RaycastAllAcrossTheStreet)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_RaycastAllAcrossTheScene)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/StaticBatch.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/sprite/UIButton.h"
 #include "engine/sprite/UICamera.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ void RegisterEngineTypes() {
     RegisterPhysicsTypes();
     Registry::Register<Sprite>("Sprite");
     Registry::Register<UICamera>("UICamera");
+    Registry::Register<UIButton>("UIButton");
 }
 
 }  // namespace engine

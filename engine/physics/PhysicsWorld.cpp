@@ -30,7 +30,7 @@ uint8_t LayerOf(const GameObject* go) {
 }
 
 // Branch-free, so that the sweep pays one well-predicted branch per candidate: most candidates
-// are lanes apart and fail here.
+// are far apart across x and fail here.
 inline bool BoundsMeet(const Aabb& a, const Aabb& b) {
     return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) &
            (b.min.y <= a.max.y) & (a.min.z <= b.max.z) & (b.min.z <= a.max.z);
@@ -143,7 +143,10 @@ void PhysicsWorld::Reset() {
     mFresh.clear();
     mStatic.clear();
     mMoving.clear();
-    mActiveStatic.clear();
+    mBandStart.assign(kBands + 1, 0);
+    mBandItems.clear();
+    for (std::vector<uint32_t>& w : mBandWindow)
+        w.clear();
     mStaticDirty = false;
     mMovingStale = false;
     mMovingLayers = 0;
@@ -396,7 +399,29 @@ void PhysicsWorld::RefreshLists() {
 void PhysicsWorld::BuildGrid() {
     mGridCells = 0;
     mStaticStamp.assign(mStatic.size(), 0);
+    mBandStart.assign(kBands + 1, 0);
+    mBandItems.clear();
     if (mStatic.empty()) return;
+    // Bands across x for the sweep, each keeping the list's z order.
+    float x0 = mStatic.front().box.min.x, x1 = mStatic.front().box.max.x;
+    for (const Entry& e : mStatic) {
+        x0 = std::min(x0, e.box.min.x);
+        x1 = std::max(x1, e.box.max.x);
+    }
+    mBandX0 = x0;
+    mBandWidth = std::max((x1 - x0) / static_cast<float>(kBands), 1e-3f);
+    for (const Entry& e : mStatic)
+        for (int b = BandOf(e.box.min.x), last = BandOf(e.box.max.x); b <= last; ++b)
+            ++mBandStart[static_cast<size_t>(b) + 1];
+    for (int b = 0; b < kBands; ++b)
+        mBandStart[static_cast<size_t>(b) + 1] += mBandStart[static_cast<size_t>(b)];
+    mBandItems.resize(mBandStart.back());
+    mCellCursor.assign(mBandStart.begin(), mBandStart.end() - 1);
+    for (uint32_t i = 0; i < mStatic.size(); ++i)
+        for (int b = BandOf(mStatic[i].box.min.x), last = BandOf(mStatic[i].box.max.x); b <= last;
+             ++b)
+            mBandItems[mCellCursor[static_cast<size_t>(b)]++] = i;
+    // Cells along z for queries.
     float z0 = mStatic.front().box.min.z, z1 = z0;
     for (const Entry& e : mStatic)
         z1 = std::max(z1, e.box.max.z);
@@ -441,27 +466,44 @@ void PhysicsWorld::Step() {
     Dispatch();
 }
 
+int PhysicsWorld::BandOf(float x) const {
+    return std::clamp(static_cast<int>((x - mBandX0) / mBandWidth), 0, kBands - 1);
+}
+
 void PhysicsWorld::FindPairs() {
     // Sort and sweep along z. Both lists are sorted by their lower z bound; a static collider is
     // only ever tested against moving ones, so static pairs cost nothing.
-    const size_t ns = mStatic.size(), nm = mMoving.size();
-    // Moving against static: the statics that have begun (lower bound reached) and not yet
-    // ended (upper bound passed) form a small window that slides along the course.
-    mActiveStatic.clear();
-    size_t next = 0;
-    for (size_t j = 0; j < nm; ++j) {
-        const Entry& m = mMoving[j];
-        while (next < ns && mStatic[next].box.min.z <= m.box.max.z)
-            mActiveStatic.push_back(static_cast<uint32_t>(next++));
-        for (size_t k = 0; k < mActiveStatic.size();) {
-            const Entry& s = mStatic[mActiveStatic[k]];
-            if (s.box.max.z < m.box.min.z) {  // behind every later lower bound too
-                mActiveStatic[k] = mActiveStatic.back();
-                mActiveStatic.pop_back();
-                continue;
+    const size_t nm = mMoving.size();
+    // Moving against static: in each band, the statics that have begun (lower bound reached)
+    // and not yet ended (upper bound passed) form a small window sliding along z.
+    if (!mStatic.empty()) {
+        for (size_t b = 0; b < kBands; ++b) {
+            mBandNext[b] = mBandStart[b];
+            mBandWindow[b].clear();
+        }
+        for (size_t j = 0; j < nm; ++j) {
+            const Entry& m = mMoving[j];
+            const int first = BandOf(m.box.min.x), last = BandOf(m.box.max.x);
+            for (int b = first; b <= last; ++b) {
+                const size_t bi = static_cast<size_t>(b);
+                std::vector<uint32_t>& window = mBandWindow[bi];
+                size_t& next = mBandNext[bi];
+                const size_t end = mBandStart[bi + 1];
+                while (next < end && mStatic[mBandItems[next]].box.min.z <= m.box.max.z)
+                    window.push_back(mBandItems[next++]);
+                for (size_t k = 0; k < window.size();) {
+                    const Entry& s = mStatic[window[k]];
+                    if (s.box.max.z < m.box.min.z) {  // behind every later lower bound too
+                        window[k] = window.back();
+                        window.pop_back();
+                        continue;
+                    }
+                    ++k;
+                    // A pair spanning several bands is tested in the first band they share.
+                    if (BoundsMeet(m.box, s.box) && std::max(first, BandOf(s.box.min.x)) == b)
+                        Consider(m, s);
+                }
             }
-            ++k;
-            if (BoundsMeet(m.box, s.box)) Consider(m, s);
         }
     }
     // Moving against moving: each one against those that begin before it ends.

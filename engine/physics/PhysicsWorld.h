@@ -4,6 +4,7 @@
 // colliders for queries, the contacts and the buffered events.
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -155,7 +156,15 @@ private:
     std::vector<ProxyRef> mFresh;           // registered since the last sync
     std::vector<Entry> mStatic;
     std::vector<MovingEntry> mMoving;
-    std::vector<uint32_t> mActiveStatic;  // sweep window: indices into mStatic
+    // The static list split across x into bands, each in the list's z order, each
+    // with its own sweep window (indices into mStatic): a moving collider walks only the windows
+    // of the bands it spans.
+    static constexpr int kBands = 8;
+    float mBandX0 = 0.0f, mBandWidth = 1.0f;
+    std::vector<uint32_t> mBandStart, mBandItems;
+    std::array<size_t, kBands> mBandNext{};
+    std::array<std::vector<uint32_t>, kBands> mBandWindow;
+    int BandOf(float x) const;
     bool mStaticDirty = false;
     bool mMovingStale = false;  // a moving entry's collider went since the lists were rebuilt
     bool mAutoSync = true;

@@ -17,7 +17,7 @@ bool EnterSphere(const glm::vec3& center, float radius, const glm::vec3& o, cons
     const glm::vec3 m = o - center;
     const float b = glm::dot(m, d);
     const float c = glm::dot(m, m) - radius * radius;
-    if (c > 0.0f && b > 0.0f) return false;  // outside and heading away
+    if (c >= 0.0f && b >= 0.0f) return false;  // outside or on it, and heading away
     const float disc = b * b - c;
     if (disc < 0.0f) return false;
     t = std::max(-b - std::sqrt(disc), 0.0f);

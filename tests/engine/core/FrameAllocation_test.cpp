@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Content.h"
 #include "engine/core/Frame.h"
 #include "engine/core/World.h"
 #include "engine/input/InputRecorder.h"
@@ -24,7 +25,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/StaticBatch.h"
 #include "engine/sequence/Sequence.h"
+#include "engine/sprite/SpriteCollection.h"
+#include "engine/sprite/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
+#include "tests/engine/sprite/SpriteFixture.h"
 
 namespace {
 std::atomic<bool> gCounting{false};
@@ -34,6 +38,9 @@ std::atomic<long> gAllocations{0};
 // The sanitizers bring their own allocator, which must not be replaced; the count is taken in
 // the ordinary builds.
 #ifndef __SANITIZE_ADDRESS__
+// The replaced operators pair malloc with free themselves; GCC, seeing `new` expressions in
+// this file next to a delete that calls free, warns of a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     if (gCounting.load(std::memory_order_relaxed))
         gAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -134,6 +141,36 @@ TEST_F(FrameAllocationTest, InputFromThePlatformOrAReplayAndItsRecordingAllocate
     gCounting = false;
     EXPECT_EQ(gAllocations.load(), 0);
     engine::Input::Reset();
+}
+
+TEST_F(FrameAllocationTest, InterfaceSpritesAndButtonsAllocateNothing) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "allocations are counted in builds without the sanitizers";
+#endif
+    engine::Registry::Register<Busy>("AllocBusy");
+    edo::test::TempDir dir;
+    edo::test::WriteFixtureAtlas(dir);
+    engine::Content::SetRoot(dir.str());
+    edo::test::AddButtonSprites(world(), 50, "OnValue");
+    engine::InputFrame input;
+    engine::Frame::SetInputHook([&] {
+        const int64_t n = engine::Time::frameCount();
+        input.BeginNext(n);
+        if (n % 40 == 1) input.Add({engine::InputEventKind::TouchBegan, 0, {640, 360}});
+        if (n % 40 == 30) input.Add({engine::InputEventKind::TouchEnded, 0, {640, 360}});
+        engine::Input::Apply(input);
+    });
+    engine::Frame::SetRenderHook([] { engine::SpriteRenderer::Prepare(); });
+    Frames(45);
+    gAllocations = 0;
+    gCounting = true;
+    Frames(200);
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(engine::SpriteRenderer::LastStats().sprites, 50);
+    engine::Input::Reset();
+    eng.reset();
+    engine::SpriteCollection::ClearCache();
 }
 
 // Receives what tweens of every kind send, in the types a game's receivers take.
@@ -272,7 +309,7 @@ TEST_F(FrameAllocationTest, AWarmFrameOfAnimatorsAndTheirEventsMakesNoHeapAlloca
 }
 
 // Moves through trigger volumes in FixedUpdate, counts them by tag, and probes with rays and
-// overlaps in Update, as the game's movers do; now and then its collider goes off and on.
+// overlaps in Update, as moving objects do; now and then its collider goes off and on.
 struct PhysicsProbe : engine::Component {
     float phase = 0.0f;
     int inside = 0, hits = 0, frames = 0, id = 0;
@@ -297,8 +334,8 @@ struct PhysicsProbe : engine::Component {
             c->SetEnabled(!c->enabled());
         }
     }
-    void OnTriggerEnter(engine::Collider& other) override { inside += other.CompareTag("Map_one"); }
-    void OnTriggerExit(engine::Collider& other) override { inside -= other.CompareTag("Map_one"); }
+    void OnTriggerEnter(engine::Collider& other) override { inside += other.CompareTag("Counted"); }
+    void OnTriggerExit(engine::Collider& other) override { inside -= other.CompareTag("Counted"); }
 };
 
 TEST_F(FrameAllocationTest, AWarmFrameOfTriggerContactsAndRayCastsMakesNoHeapAllocation) {
@@ -308,10 +345,10 @@ TEST_F(FrameAllocationTest, AWarmFrameOfTriggerContactsAndRayCastsMakesNoHeapAll
     engine::Registry::Register<PhysicsProbe>("AllocPhysicsProbe");
     for (int i = 0; i < 60; ++i) {
         auto* go = world().CreateGameObject("volume");
-        go->SetTag(i % 2 ? "Map_one" : "Map_two");
+        go->SetTag(i % 2 ? "Counted" : "Other");
         go->SetLayer(13 + i % 2);
-        go->transform().SetPosition({-10.0f + 4.0f * static_cast<float>(i % 6), 1,
-                                     static_cast<float>(i / 6) * 6.0f});
+        go->transform().SetPosition(
+            {-10.0f + 4.0f * static_cast<float>(i % 6), 1, static_cast<float>(i / 6) * 6.0f});
         auto* box = go->AddComponent<engine::BoxCollider>();
         box->size = {3, 2, 4};
         box->isTrigger = true;

@@ -34,7 +34,7 @@ protected:
 TEST_F(PhysicsContentTest, CollidersTakeTheirFieldsFromTheScene) {
     std::string error;
     ASSERT_TRUE(Load(R"(
-      {"name": "Course", "layer": 14, "components": [
+      {"name": "Strip", "layer": 14, "components": [
         {"type": "BoxCollider", "center": [0, 1, 0], "size": [4, 2, 64], "isTrigger": true}]},
       {"name": "Ball", "components": [{"type": "SphereCollider", "center": [0, 0.5, 0],
                                        "radius": 0.25}]},
@@ -44,7 +44,7 @@ TEST_F(PhysicsContentTest, CollidersTakeTheirFieldsFromTheScene) {
         {"type": "BoxCollider", "enabled": false}]})",
                      error))
         << error;
-    auto* box = world().Find("Course")->GetComponent<engine::BoxCollider>();
+    auto* box = world().Find("Strip")->GetComponent<engine::BoxCollider>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->center, glm::vec3(0, 1, 0));
     EXPECT_EQ(box->size, glm::vec3(4, 2, 64));

@@ -28,13 +28,13 @@ constexpr uint32_t Layer(int l) {
 
 class RaycastTest : public edo::test::EngineTest {
 protected:
-    // A street floor (layer 14), a raised block on it (layer 13), a water trigger (layer 16), a
+    // A floor (layer 14), a raised plinth on it (layer 13), a mist trigger (layer 16), a
     // post on the ignore-raycast layer, a ramp turned 45 degrees and a capsule pillar.
     void SetUp() override {
         EngineTest::SetUp();
         Box("Floor", {0, -0.5f, 50}, {24, 1, 100}, 14);
-        Box("Block", {-6, 1.5f, 10}, {4, 3, 4}, 13);  // top at y = 3
-        Box("Water", {6, 0.5f, 10}, {4, 1, 4}, 16)->GetComponent<engine::Collider>()->isTrigger =
+        Box("Plinth", {-6, 1.5f, 10}, {4, 3, 4}, 13);  // top at y = 3
+        Box("Mist", {6, 0.5f, 10}, {4, 1, 4}, 16)->GetComponent<engine::Collider>()->isTrigger =
             true;
         Box("Post", {-6, 5, 10}, {1, 2, 1}, Physics::kIgnoreRaycastLayer);
         Box("Ramp", {2, 0, 30}, {2, 2, 2}, 0)->transform().SetEulerAngles({45, 0, 0});
@@ -70,16 +70,16 @@ TEST_F(RaycastTest, TheNearestHitWithItsPointNormalAndDistance) {
     const float inf = Physics::kInfinity;
     const uint32_t all = Physics::kDefaultRaycastLayers;
     const std::vector<Case> cases = {
-        {"down onto the block",
+        {"down onto the plinth",
          {-6, 3.5f, 10},
          down,
          1,
          all,
          QueryTriggers::Hit,
-         "Block",
+         "Plinth",
          0.5f,
          {0, 1, 0}},
-        {"down beside the block onto the floor",
+        {"down beside the plinth onto the floor",
          {-2, 3.5f, 10},
          down,
          10,
@@ -88,14 +88,14 @@ TEST_F(RaycastTest, TheNearestHitWithItsPointNormalAndDistance) {
          "Floor",
          3.5f,
          {0, 1, 0}},
-        {"just short of the block",
+        {"just short of the plinth",
          {-6, 3.5f, 10},
          down,
          0.499f,
          all,
          QueryTriggers::Hit,
          "nothing"},
-        {"a mask without the block's layer",
+        {"a mask without the plinth's layer",
          {-6, 3.5f, 10},
          down,
          10,
@@ -105,7 +105,7 @@ TEST_F(RaycastTest, TheNearestHitWithItsPointNormalAndDistance) {
          3.5f,
          {0, 1, 0}},
         {"a mask with neither", {-6, 3.5f, 10}, down, 10, Layer(15), QueryTriggers::Hit, "nothing"},
-        {"from inside the block, the floor below",
+        {"from inside the plinth, the floor below",
          {-6, 1, 10},
          down,
          10,
@@ -114,16 +114,16 @@ TEST_F(RaycastTest, TheNearestHitWithItsPointNormalAndDistance) {
          "Floor",
          1,
          {0, 1, 0}},
-        {"into the water trigger",
+        {"into the mist trigger",
          {6, 3, 10},
          down,
          10,
          all,
          QueryTriggers::Hit,
-         "Water",
+         "Mist",
          2,
          {0, 1, 0}},
-        {"through the water when triggers are skipped",
+        {"through the mist when triggers are skipped",
          {6, 3, 10},
          down,
          10,
@@ -138,7 +138,7 @@ TEST_F(RaycastTest, TheNearestHitWithItsPointNormalAndDistance) {
          10,
          all,
          QueryTriggers::Hit,
-         "Block",
+         "Plinth",
          5,
          {0, 1, 0}},
         {"the post when asked for every layer",
@@ -150,13 +150,13 @@ TEST_F(RaycastTest, TheNearestHitWithItsPointNormalAndDistance) {
          "Post",
          2,
          {0, 1, 0}},
-        {"along the street into the block's face",
+        {"along z into the plinth's face",
          {-6, 1, 0},
          {0, 0, 1},
          inf,
          all,
          QueryTriggers::Hit,
-         "Block",
+         "Plinth",
          8,
          {0, 0, -1}},
         {"up the ramp's turned face",
@@ -168,7 +168,7 @@ TEST_F(RaycastTest, TheNearestHitWithItsPointNormalAndDistance) {
          "Ramp",
          5 - (1.41421356f - 0.5f),
          glm::normalize(vec3(0, 1, -1))},
-        {"across the street into the pillar",
+        {"across x into the pillar",
          {-10, 1, 40},
          {1, 0, 0},
          20,
@@ -186,7 +186,13 @@ TEST_F(RaycastTest, TheNearestHitWithItsPointNormalAndDistance) {
          "Floor",
          3.5f,
          {0, 1, 0}},
-        {"off the end of the course", {0, 3, 200}, down, 10, all, QueryTriggers::Hit, "nothing"},
+        {"past the far end of the floor",
+         {0, 3, 200},
+         down,
+         10,
+         all,
+         QueryTriggers::Hit,
+         "nothing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,37 +219,37 @@ TEST_F(RaycastTest, AllHitsNearestFirst) {
     };
     const uint32_t all = Physics::kAllLayers;
     const std::vector<Case> cases = {
-        {"down through the post and the block to the floor",
+        {"down through the post and the plinth to the floor",
          {-6, 10, 10},
          {0, -1, 0},
          all,
          QueryTriggers::Hit,
-         {"Post", "Block", "Floor"}},
+         {"Post", "Plinth", "Floor"}},
         {"the same with the default layers",
          {-6, 10, 10},
          {0, -1, 0},
          Physics::kDefaultRaycastLayers,
          QueryTriggers::Hit,
-         {"Block", "Floor"}},
-        {"starting inside the block", {-6, 2, 10}, {0, -1, 0}, all, QueryTriggers::Hit, {"Floor"}},
-        {"a row across the street under its surface",
+         {"Plinth", "Floor"}},
+        {"starting inside the plinth", {-6, 2, 10}, {0, -1, 0}, all, QueryTriggers::Hit, {"Floor"}},
+        {"a row across x under the floor's surface",
          {-30, -0.2f, 10},
          {1, 0, 0},
          all,
          QueryTriggers::Hit,
          {"Floor"}},
-        {"a row across the street at block height",
+        {"a row across x at plinth height",
          {-30, 0.5f, 10},
          {1, 0, 0},
          all,
          QueryTriggers::Hit,
-         {"Block", "Water"}},
+         {"Plinth", "Mist"}},
         {"the same without triggers",
          {-30, 0.5f, 10},
          {1, 0, 0},
          all,
          QueryTriggers::Ignore,
-         {"Block"}},
+         {"Plinth"}},
     };
     std::vector<RaycastHit> hits;
     for (const Case& c : cases) {
@@ -291,7 +297,7 @@ TEST_F(RaycastTest, RaysSeeCollidersWhereTheyAreNowWithoutAStep) {
     EXPECT_EQ(Name(hit), "Crate");
 
     // Gone since the step: destroyed (still in the world until the frame ends) or disabled.
-    world().Destroy(world().Find("Block"));
+    world().Destroy(world().Find("Plinth"));
     ASSERT_TRUE(Physics::Raycast({-6, 3.5f, 10}, {0, -1, 0}, 10, Physics::kAllLayers, hit));
     EXPECT_EQ(Name(hit), "Floor");
     world().Find("Pillar")->GetComponent<engine::Collider>()->SetEnabled(false);
@@ -338,14 +344,14 @@ TEST_F(RaycastTest, OverlapQueriesListWhatTheShapeTouches) {
     const glm::quat none(1, 0, 0, 0);
     const uint32_t all = Physics::kAllLayers;
     const std::vector<Case> cases = {
-        {"a sphere on the block's top",
+        {"a sphere on the plinth's top",
          true,
          {-6, 3.4f, 10},
          {0.4f, 0, 0},
          none,
          all,
          QueryTriggers::Hit,
-         {"Block"}},
+         {"Plinth"}},
         {"a sphere just above it",
          true,
          {-6, 3.41f, 10},
@@ -354,14 +360,14 @@ TEST_F(RaycastTest, OverlapQueriesListWhatTheShapeTouches) {
          all,
          QueryTriggers::Hit,
          {}},
-        {"a box over block and water",
+        {"a box over plinth and mist",
          false,
          {0, 1, 10},
          {8, 0.5f, 1},
          none,
          all,
          QueryTriggers::Hit,
-         {"Block", "Water"}},
+         {"Mist", "Plinth"}},
         {"the same without triggers",
          false,
          {0, 1, 10},
@@ -369,8 +375,8 @@ TEST_F(RaycastTest, OverlapQueriesListWhatTheShapeTouches) {
          none,
          all,
          QueryTriggers::Ignore,
-         {"Block"}},
-        {"a turned box by the block's corner, bounds overlapping",
+         {"Plinth"}},
+        {"a turned box by the plinth's corner, bounds overlapping",
          false,
          {-2.6f, 1, 6.6f},
          {1, 0.5f, 1},

@@ -49,8 +49,7 @@ TEST(ShapeOverlap, BoxAndBox) {
     Check({
         {"apart along x", Box({0, 0, 0}, unit), Box({2.5f, 0, 0}, unit), false},
         {"faces touching", Box({0, 0, 0}, unit), Box({2, 0, 0}, unit), true},
-        {"faces touching far down the course", Box({3, 1, 300}, unit), Box({3, 1, 302}, unit),
-         true},
+        {"faces touching far along z", Box({3, 1, 300}, unit), Box({3, 1, 302}, unit), true},
         {"overlapping", Box({0, 0, 0}, unit), Box({1.5f, 0.5f, 0}, unit), true},
         {"one inside the other", Box({0, 0, 0}, vec3(4)), Box({1, 1, 1}, vec3(0.5f)), true},
         // The turned box's bounds reach x = z = 1.41, past the other's corner at (1, 1).
@@ -124,8 +123,8 @@ TEST(ShapeOverlap, SpheresAndCapsules) {
     Check({
         {"spheres apart", Ball({0, 0, 0}, 1), Ball({0, 0, 3.01f}, 2), false},
         {"spheres touching", Ball({0, 0, 0}, 1), Ball({0, 0, 3}, 2), true},
-        {"spheres touching far along the course", Ball({-6, 3, 317.3f}, 0.7f),
-         Ball({-6, 3, 318.5f}, 0.5f), true},
+        {"spheres touching far along z", Ball({-6, 3, 317.3f}, 0.7f), Ball({-6, 3, 318.5f}, 0.5f),
+         true},
         {"sphere inside a sphere", Ball({0, 0, 0}, 5), Ball({1, 1, 1}, 1), true},
         {"sphere beside a capsule", Ball({2, 0, 0}, 1), Pill({0, -2, 0}, {0, 2, 0}, 1), true},
         {"sphere short of the capsule's side", Ball({2.01f, 0, 0}, 1),

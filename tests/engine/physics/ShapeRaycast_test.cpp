@@ -87,6 +87,8 @@ TEST(ShapeRaycast, Sphere) {
         {"just missing its side", ball, {2.01f, 1, 0}, {0, 0, 1}, 10, false},
         {"stopping short", ball, {0, 1, 0}, {0, 0, 1}, 2.99f, false},
         {"from inside", ball, {0, 1, 5.5f}, {0, 0, 1}, 10, false},
+        {"from the surface inward", ball, {0, 3, 5}, {0, -1, 0}, 10, true, 0, {0, 1, 0}},
+        {"from the surface outward", ball, {0, 3, 5}, {0, 1, 0}, 10, false},
         {"heading away", ball, {0, 1, 0}, {0, 0, -1}, 10, false},
     });
 }
@@ -109,6 +111,9 @@ TEST(ShapeRaycast, Capsule) {
         {"over the top", pill, {-5, 6.01f, 0}, {1, 0, 0}, 10, false},
         {"from inside the body", pill, {0, 3, 0}, {1, 0, 0}, 10, false},
         {"from inside a cap", pill, {0, 5.5f, 0}, {0, 1, 0}, 10, false},
+        {"from the top of a cap outward", pill, {0, 6, 0}, {0, 1, 0}, 10, false},
+        {"from the side outward", pill, {1, 3, 0}, {1, 0, 0}, 10, false},
+        {"from the side inward", pill, {1, 3, 0}, {-1, 0, 0}, 10, true, 0, {1, 0, 0}},
         {"along its axis from outside", lying, {-10, 0, 0}, {1, 0, 0}, 20, true, 6.5f, {-1, 0, 0}},
         {"down across its middle", lying, {1, 4, 0}, {0, -1, 0}, 20, true, 3.5f, {0, 1, 0}},
         {"stopping short of it", lying, {1, 4, 0}, {0, -1, 0}, 3.49f, false},

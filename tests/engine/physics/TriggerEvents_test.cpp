@@ -100,24 +100,24 @@ protected:
 };
 
 TEST_F(TriggerEventsTest, ASphereMovingThroughABoxEntersStaysAndExits) {
-    Box("Gate", {0, 0, 0}, {2, 2, 2}, true);  // z from -1 to 1
-    GameObject* runner = Ball("Runner", {0, 0, -3}, 0.5f, false);
+    Box("Volume", {0, 0, 0}, {2, 2, 2}, true);  // z from -1 to 1
+    GameObject* mover = Ball("Mover", {0, 0, -3}, 0.5f, false);
     struct Row {
         float z;
         Events events;
     };
     const std::vector<Row> rows = {
         {-3.0f, {}},
-        {-1.5f, {"Gate enter Runner", "Runner enter Gate"}},  // touching counts
-        {0.0f, {"Gate stay Runner", "Runner stay Gate"}},     // inside
-        {1.5f, {"Gate stay Runner", "Runner stay Gate"}},     // touching the far face
-        {1.6f, {"Gate exit Runner", "Runner exit Gate"}},
+        {-1.5f, {"Volume enter Mover", "Mover enter Volume"}},  // touching counts
+        {0.0f, {"Volume stay Mover", "Mover stay Volume"}},     // inside
+        {1.5f, {"Volume stay Mover", "Mover stay Volume"}},     // touching the far face
+        {1.6f, {"Volume exit Mover", "Mover exit Volume"}},
         {3.0f, {}},
-        {0.0f, {"Gate enter Runner", "Runner enter Gate"}},  // a jump back in: a new contact
+        {0.0f, {"Volume enter Mover", "Mover enter Volume"}},  // a jump back in: a new contact
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.z);
-        runner->transform().SetPosition({0, 0, r.z});
+        mover->transform().SetPosition({0, 0, r.z});
         EXPECT_EQ(Step(), r.events);
     }
 }
@@ -126,29 +126,29 @@ TEST_F(TriggerEventsTest, TheFrameStepsAfterFixedUpdateAndDeliversInTheSameFrame
     struct Pusher : engine::Component {
         void FixedUpdate() override { transform().Translate({0, 0, 1}); }
     };
-    Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
-    GameObject* runner = Ball("Runner", {0, 0, -2}, 0.5f, false);
-    runner->AddComponent<Pusher>();
+    Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject* mover = Ball("Mover", {0, 0, -2}, 0.5f, false);
+    mover->AddComponent<Pusher>();
     engine::Time::SetFixedDeltaTime(0.02f);
     gEvents.clear();
     Frames(1, 0.02f);
-    EXPECT_EQ(gEvents, (Events{"Gate enter Runner", "Runner enter Gate"}));
+    EXPECT_EQ(gEvents, (Events{"Volume enter Mover", "Mover enter Volume"}));
 }
 
 TEST_F(TriggerEventsTest, StaysAndExitsFollowTheOrderTheContactsBegan) {
     // Within a pair, the collider enabled first hears first.
-    GameObject* runner = Ball("Runner", {0, 0, 0}, 1, false);
+    GameObject* mover = Ball("Mover", {0, 0, 0}, 1, false);
     Box("Late", {0, 0, 4}, {2, 2, 2}, true);
     Box("Early", {0, 0, 0}, {2, 2, 2}, true);
-    EXPECT_EQ(Step(), (Events{"Runner enter Early", "Early enter Runner"}));
-    runner->transform().SetPosition({0, 0, 2});  // touches both
-    EXPECT_EQ(Step(), (Events{"Runner stay Early", "Early stay Runner", "Runner enter Late",
-                              "Late enter Runner"}));
-    EXPECT_EQ(Step(), (Events{"Runner stay Early", "Early stay Runner", "Runner stay Late",
-                              "Late stay Runner"}));
-    runner->transform().SetPosition({0, 0, 20});
-    EXPECT_EQ(Step(), (Events{"Runner exit Early", "Early exit Runner", "Runner exit Late",
-                              "Late exit Runner"}));
+    EXPECT_EQ(Step(), (Events{"Mover enter Early", "Early enter Mover"}));
+    mover->transform().SetPosition({0, 0, 2});  // touches both
+    EXPECT_EQ(Step(), (Events{"Mover stay Early", "Early stay Mover", "Mover enter Late",
+                              "Late enter Mover"}));
+    EXPECT_EQ(Step(), (Events{"Mover stay Early", "Early stay Mover", "Mover stay Late",
+                              "Late stay Mover"}));
+    mover->transform().SetPosition({0, 0, 20});
+    EXPECT_EQ(Step(), (Events{"Mover exit Early", "Early exit Mover", "Mover exit Late",
+                              "Late exit Mover"}));
 }
 
 TEST_F(TriggerEventsTest, PairsThatAreNeverReported) {
@@ -247,71 +247,71 @@ TEST_F(TriggerEventsTest, PairsThatAreReportedWhicheverSideIsTheTrigger) {
 }
 
 TEST_F(TriggerEventsTest, TheLayerMatrixEndsAndRestartsContacts) {
-    Box("Gate", {0, 0, 0}, {2, 2, 2}, true)->SetLayer(13);
-    Ball("Runner", {0, 0, 0}, 0.5f, false)->SetLayer(14);
+    Box("Volume", {0, 0, 0}, {2, 2, 2}, true)->SetLayer(13);
+    Ball("Mover", {0, 0, 0}, 0.5f, false)->SetLayer(14);
     Step();
     Physics::IgnoreLayerCollision(14, 13);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(13, 14));
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(13, 13));
-    EXPECT_EQ(Step(), (Events{"Gate exit Runner", "Runner exit Gate"}));
+    EXPECT_EQ(Step(), (Events{"Volume exit Mover", "Mover exit Volume"}));
     EXPECT_EQ(Step(), Events{});
     Physics::IgnoreLayerCollision(13, 14, false);
-    EXPECT_EQ(Step(), (Events{"Gate enter Runner", "Runner enter Gate"}));
+    EXPECT_EQ(Step(), (Events{"Volume enter Mover", "Mover enter Volume"}));
 }
 
 TEST_F(TriggerEventsTest, ChangingWhatTheColliderIsEndsOrStartsItsContacts) {
-    GameObject* gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
-    GameObject* runner = Ball("Runner", {0, 0, 0}, 0.5f, false);
+    GameObject* volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject* mover = Ball("Mover", {0, 0, 0}, 0.5f, false);
     Step();
-    ColliderOf(gate)->isTrigger = false;  // two solids
-    EXPECT_EQ(Step(), (Events{"Gate exit Runner", "Runner exit Gate"}));
-    ColliderOf(gate)->isTrigger = true;
-    EXPECT_EQ(Step(), (Events{"Gate enter Runner", "Runner enter Gate"}));
-    runner->GetComponent<engine::SphereCollider>()->radius = 0.1f;
-    runner->transform().SetPosition({0, 0, 1.2f});  // the smaller sphere no longer reaches
-    EXPECT_EQ(Step(), (Events{"Gate exit Runner", "Runner exit Gate"}));
+    ColliderOf(volume)->isTrigger = false;  // two solids
+    EXPECT_EQ(Step(), (Events{"Volume exit Mover", "Mover exit Volume"}));
+    ColliderOf(volume)->isTrigger = true;
+    EXPECT_EQ(Step(), (Events{"Volume enter Mover", "Mover enter Volume"}));
+    mover->GetComponent<engine::SphereCollider>()->radius = 0.1f;
+    mover->transform().SetPosition({0, 0, 1.2f});  // the smaller sphere no longer reaches
+    EXPECT_EQ(Step(), (Events{"Volume exit Mover", "Mover exit Volume"}));
 }
 
 TEST_F(TriggerEventsTest, ARigidbodyComingOrGoingDecidesWhetherThePairIsTested) {
-    Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
-    GameObject* runner = Ball("Runner", {0, 0, 0}, 0.5f, false, /*moving=*/false);
+    Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject* mover = Ball("Mover", {0, 0, 0}, 0.5f, false, /*moving=*/false);
     EXPECT_EQ(Step(), Events{});
-    auto* body = runner->AddComponent<engine::Rigidbody>();
-    EXPECT_EQ(Step(), (Events{"Gate enter Runner", "Runner enter Gate"}));
+    auto* body = mover->AddComponent<engine::Rigidbody>();
+    EXPECT_EQ(Step(), (Events{"Volume enter Mover", "Mover enter Volume"}));
     body->SetEnabled(false);
-    EXPECT_EQ(Step(), (Events{"Gate exit Runner", "Runner exit Gate"}));
+    EXPECT_EQ(Step(), (Events{"Volume exit Mover", "Mover exit Volume"}));
 }
 
 TEST_F(TriggerEventsTest, DisablingAColliderEndsItsContactsAtOnce) {
-    Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
-    GameObject* runner = Ball("Runner", {0, 0, 0}, 0.5f, false);
+    Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject* mover = Ball("Mover", {0, 0, 0}, 0.5f, false);
     Step();
     gEvents.clear();
-    ColliderOf(runner)->SetEnabled(false);
-    // The runner's object is still active, so its own components hear the exit too.
-    EXPECT_EQ(gEvents, (Events{"Gate exit Runner", "Runner exit Gate"}));
+    ColliderOf(mover)->SetEnabled(false);
+    // The mover's object is still active, so its own components hear the exit too.
+    EXPECT_EQ(gEvents, (Events{"Volume exit Mover", "Mover exit Volume"}));
     EXPECT_EQ(Step(), Events{});
-    ColliderOf(runner)->SetEnabled(true);
-    EXPECT_EQ(Step(), (Events{"Gate enter Runner", "Runner enter Gate"}));
+    ColliderOf(mover)->SetEnabled(true);
+    EXPECT_EQ(Step(), (Events{"Volume enter Mover", "Mover enter Volume"}));
 }
 
 TEST_F(TriggerEventsTest, DeactivationSendsExitsToTheSideStillActiveAndReactivationEntersAgain) {
-    GameObject* gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
-    GameObject* runner = Ball("Runner", {0, 0, 0}, 0.5f, false);
+    GameObject* volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject* mover = Ball("Mover", {0, 0, 0}, 0.5f, false);
     Step();
     gEvents.clear();
-    runner->SetActive(false);
-    EXPECT_EQ(gEvents, (Events{"Gate exit Runner"}));
+    mover->SetActive(false);
+    EXPECT_EQ(gEvents, (Events{"Volume exit Mover"}));
     EXPECT_EQ(Step(), Events{});
-    runner->SetActive(true);
-    EXPECT_EQ(Step(), (Events{"Gate enter Runner", "Runner enter Gate"}));
-    // Off and on again between two steps: the old contact ends, a new one begins (the gate,
-    // enabled again, now hears after the runner).
+    mover->SetActive(true);
+    EXPECT_EQ(Step(), (Events{"Volume enter Mover", "Mover enter Volume"}));
+    // Off and on again between two steps: the old contact ends, a new one begins (the volume,
+    // enabled again, now hears after the mover).
     gEvents.clear();
-    gate->SetActive(false);
-    gate->SetActive(true);
-    EXPECT_EQ(gEvents, (Events{"Runner exit Gate"}));
-    EXPECT_EQ(Step(), (Events{"Runner enter Gate", "Gate enter Runner"}));
+    volume->SetActive(false);
+    volume->SetActive(true);
+    EXPECT_EQ(gEvents, (Events{"Mover exit Volume"}));
+    EXPECT_EQ(Step(), (Events{"Mover enter Volume", "Volume enter Mover"}));
 }
 
 TEST_F(TriggerEventsTest, DestroyingSendsExitsWhileTheDestroyedSideCanStillBeNamed) {
@@ -321,19 +321,19 @@ TEST_F(TriggerEventsTest, DestroyingSendsExitsWhileTheDestroyedSideCanStillBeNam
         Events exits;
     };
     const std::vector<Case> cases = {
-        {"the object", true, {"Gate exit Runner"}},
-        {"only its collider", false, {"Gate exit Runner", "Runner exit Gate"}},
+        {"the object", true, {"Volume exit Mover"}},
+        {"only its collider", false, {"Volume exit Mover", "Mover exit Volume"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
-        Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
-        GameObject* runner = Ball("Runner", {0, 0, 0}, 0.5f, false);
+        Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+        GameObject* mover = Ball("Mover", {0, 0, 0}, 0.5f, false);
         Step();
         if (c.wholeObject)
-            world().Destroy(runner);
+            world().Destroy(mover);
         else
-            world().Destroy(ColliderOf(runner));
+            world().Destroy(ColliderOf(mover));
         EXPECT_EQ(Flush(), c.exits);
         EXPECT_EQ(Step(), Events{});
     }
@@ -343,51 +343,51 @@ TEST_F(TriggerEventsTest, CallbacksThatRemoveEitherSideKeepEveryEnterPairedWithO
     enum class Act { DestroyOther, DestroySelf, DeactivateOther, DeactivateSelf, DisableOther };
     struct Case {
         std::string name;
-        bool gateActs;  // Gate hears first, Runner second
+        bool volumeActs;  // Volume hears first, Mover second
         Act act;
         Events step, flush;
     };
     const std::vector<Case> cases = {
-        {"gate destroys the runner",
+        {"volume destroys the mover",
          true,
          Act::DestroyOther,
-         {"Gate enter Runner"},
-         {"Gate exit Runner"}},
-        {"gate destroys itself", true, Act::DestroySelf, {"Gate enter Runner"}, {}},
-        {"gate deactivates the runner",
+         {"Volume enter Mover"},
+         {"Volume exit Mover"}},
+        {"volume destroys itself", true, Act::DestroySelf, {"Volume enter Mover"}, {}},
+        {"volume deactivates the mover",
          true,
          Act::DeactivateOther,
-         {"Gate enter Runner", "Gate exit Runner"},
+         {"Volume enter Mover", "Volume exit Mover"},
          {}},
-        {"gate deactivates itself", true, Act::DeactivateSelf, {"Gate enter Runner"}, {}},
-        {"gate disables the runner's collider",
+        {"volume deactivates itself", true, Act::DeactivateSelf, {"Volume enter Mover"}, {}},
+        {"volume disables the mover's collider",
          true,
          Act::DisableOther,
-         {"Gate enter Runner", "Gate exit Runner"},
+         {"Volume enter Mover", "Volume exit Mover"},
          {}},
-        {"runner destroys the gate",
+        {"mover destroys the volume",
          false,
          Act::DestroyOther,
-         {"Gate enter Runner", "Runner enter Gate"},
-         {"Runner exit Gate"}},
-        {"runner deactivates itself",
+         {"Volume enter Mover", "Mover enter Volume"},
+         {"Mover exit Volume"}},
+        {"mover deactivates itself",
          false,
          Act::DeactivateSelf,
-         {"Gate enter Runner", "Runner enter Gate", "Gate exit Runner"},
+         {"Volume enter Mover", "Mover enter Volume", "Volume exit Mover"},
          {}},
-        {"runner disables the gate's collider",
+        {"mover disables the volume's collider",
          false,
          Act::DisableOther,
-         {"Gate enter Runner", "Runner enter Gate", "Gate exit Runner", "Runner exit Gate"},
+         {"Volume enter Mover", "Mover enter Volume", "Volume exit Mover", "Mover exit Volume"},
          {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
-        GameObject* gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
-        GameObject* runner = Ball("Runner", {0, 0, 0}, 0.5f, false);
-        GameObject* self = c.gateActs ? gate : runner;
-        GameObject* other = c.gateActs ? runner : gate;
+        GameObject* volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+        GameObject* mover = Ball("Mover", {0, 0, 0}, 0.5f, false);
+        GameObject* self = c.volumeActs ? volume : mover;
+        GameObject* other = c.volumeActs ? mover : volume;
         Log(self)->onEnter = [&, self, other](Collider&) {
             switch (c.act) {
                 case Act::DestroyOther:
@@ -414,60 +414,60 @@ TEST_F(TriggerEventsTest, CallbacksThatRemoveEitherSideKeepEveryEnterPairedWithO
 }
 
 TEST_F(TriggerEventsTest, ASideTurnedOffAndOnByACallbackDoesNotHearTheExit) {
-    GameObject* gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
-    GameObject* runner = Ball("Runner", {0, 0, 0}, 0.5f, false);
+    GameObject* volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject* mover = Ball("Mover", {0, 0, 0}, 0.5f, false);
     Step();
-    Log(gate)->onStay = [&](Collider&) {
-        runner->SetActive(false);  // the runner's components forget the gate here
-        runner->SetActive(true);
-        Log(gate)->onStay = nullptr;
+    Log(volume)->onStay = [&](Collider&) {
+        mover->SetActive(false);  // the mover's components forget the volume here
+        mover->SetActive(true);
+        Log(volume)->onStay = nullptr;
     };
-    EXPECT_EQ(Step(), (Events{"Gate stay Runner", "Gate exit Runner"}));
-    EXPECT_EQ(Step(), (Events{"Gate enter Runner", "Runner enter Gate"}));
+    EXPECT_EQ(Step(), (Events{"Volume stay Mover", "Volume exit Mover"}));
+    EXPECT_EQ(Step(), (Events{"Volume enter Mover", "Mover enter Volume"}));
 }
 
 TEST_F(TriggerEventsTest, EveryComponentOfASideHearsTheEnterBeforeAnyHearsTheExit) {
     // The first listener's enter ends the contact; the second still hears the enter first.
-    GameObject* gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
-    GameObject* runner = Ball("Runner", {0, 0, 0}, 0.5f, false);
-    gate->AddComponent<TriggerLog>();
-    Log(gate)->onEnter = [&](Collider&) { ColliderOf(runner)->SetEnabled(false); };
-    EXPECT_EQ(Step(), (Events{"Gate enter Runner", "Gate enter Runner", "Gate exit Runner",
-                              "Gate exit Runner"}));
+    GameObject* volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject* mover = Ball("Mover", {0, 0, 0}, 0.5f, false);
+    volume->AddComponent<TriggerLog>();
+    Log(volume)->onEnter = [&](Collider&) { ColliderOf(mover)->SetEnabled(false); };
+    EXPECT_EQ(Step(), (Events{"Volume enter Mover", "Volume enter Mover", "Volume exit Mover",
+                              "Volume exit Mover"}));
 }
 
 TEST_F(TriggerEventsTest, ADestroyBeforeTheFlushEndsTheContactAtTheNextStep) {
     // Two fixed steps in one frame: the second sees the destroyed object before the flush does.
-    Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
-    GameObject* runner = Ball("Runner", {0, 0, 0}, 0.5f, false);
-    Log(runner)->onEnter = [&](Collider&) { world().Destroy(runner); };
-    EXPECT_EQ(Step(), (Events{"Gate enter Runner", "Runner enter Gate"}));
-    EXPECT_EQ(Step(), (Events{"Gate exit Runner"}));
+    Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject* mover = Ball("Mover", {0, 0, 0}, 0.5f, false);
+    Log(mover)->onEnter = [&](Collider&) { world().Destroy(mover); };
+    EXPECT_EQ(Step(), (Events{"Volume enter Mover", "Mover enter Volume"}));
+    EXPECT_EQ(Step(), (Events{"Volume exit Mover"}));
     EXPECT_EQ(Flush(), Events{});
 }
 
 TEST_F(TriggerEventsTest, CallbacksMayCreateAndMoveObjects) {
-    Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
-    GameObject* runner = Ball("Runner", {0, 0, 0}, 0.5f, false);
-    Log(runner)->onEnter = [&](Collider& other) {
-        if (other.gameObject()->name() != "Gate") return;
-        runner->transform().SetPosition({0, 0, 50});
+    Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject* mover = Ball("Mover", {0, 0, 0}, 0.5f, false);
+    Log(mover)->onEnter = [&](Collider& other) {
+        if (other.gameObject()->name() != "Volume") return;
+        mover->transform().SetPosition({0, 0, 50});
         Box("New", {0, 0, 50}, {2, 2, 2}, true);
     };
-    EXPECT_EQ(Step(), (Events{"Gate enter Runner", "Runner enter Gate"}));
-    EXPECT_EQ(Step(), (Events{"Gate exit Runner", "Runner exit Gate", "Runner enter New",
-                              "New enter Runner"}));
+    EXPECT_EQ(Step(), (Events{"Volume enter Mover", "Mover enter Volume"}));
+    EXPECT_EQ(Step(), (Events{"Volume exit Mover", "Mover exit Volume", "Mover enter New",
+                              "New enter Mover"}));
 }
 
 TEST_F(TriggerEventsTest, AThrowingCallbackIsCountedAndTheOthersStillRun) {
     engine::LogCapture log;
-    Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
-    GameObject* runner = Ball("Runner", {0, 0, 0}, 0.5f, false);
-    Log(runner)->onEnter = [](Collider&) { throw std::runtime_error("boom"); };
-    EXPECT_EQ(Step(), (Events{"Gate enter Runner", "Runner enter Gate"}));
+    Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject* mover = Ball("Mover", {0, 0, 0}, 0.5f, false);
+    Log(mover)->onEnter = [](Collider&) { throw std::runtime_error("boom"); };
+    EXPECT_EQ(Step(), (Events{"Volume enter Mover", "Mover enter Volume"}));
     EXPECT_EQ(world().callbackFailures(), 1);
     EXPECT_TRUE(log.Contains("OnTriggerEnter of")) << "names the callback";
-    EXPECT_EQ(Step(), (Events{"Gate stay Runner", "Runner stay Gate"}));
+    EXPECT_EQ(Step(), (Events{"Volume stay Mover", "Mover stay Volume"}));
 }
 
 // Checks the pairing that per-tag counters rely on: an enter only when outside, a stay or an

@@ -1,0 +1,121 @@
+#include "engine/sprite/SpriteCollection.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct Cache {
+    // Keyed by the file's full path, so another content root reads its own files.
+    std::unordered_map<std::string, std::unique_ptr<SpriteCollection>> loaded;
+    std::unordered_set<std::string> failed;
+};
+Cache& TheCache() {
+    static Cache* c = new Cache();
+    return *c;
+}
+
+template <int N>
+bool ReadVec(const nlohmann::json& j, const char* key, glm::vec<N, float>& out) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array() || it->size() != N) return false;
+    for (int i = 0; i < N; ++i) {
+        if (!(*it)[static_cast<size_t>(i)].is_number()) return false;
+        out[i] = (*it)[static_cast<size_t>(i)].get<float>();
+    }
+    return true;
+}
+
+}  // namespace
+
+int SpriteCollection::ScaleFor(glm::vec2 target, glm::vec2 native) {
+    if (native.x <= 0.0f || native.y <= 0.0f) return 1;
+    const float r = std::max(target.x / native.x, target.y / native.y);
+    return r > 1.5f ? 2 : 1;
+}
+
+const SpriteCollection* SpriteCollection::Get(std::string_view name, int scale) {
+    Cache& cache = TheCache();
+    const std::string rel = fmt::format("sprites/{}@{}x.json", name, scale);
+    std::string key = Content::Path(rel);
+    if (auto it = cache.loaded.find(key); it != cache.loaded.end()) return it->second.get();
+    if (cache.failed.count(key)) return nullptr;
+    std::string text, error;
+    auto c = std::make_unique<SpriteCollection>();
+    if (!Content::ReadText(rel, text))
+        error = "cannot be read";
+    else
+        c->Parse(text, error);
+    if (!error.empty()) {
+        Log::Error("sprite collection {}: {}; its sprites draw nothing", rel, error);
+        cache.failed.insert(std::move(key));
+        return nullptr;
+    }
+    c->mName.assign(name.data(), name.size());
+    const std::string dir = rel.substr(0, rel.rfind('/') + 1);
+    c->mImagePath = dir + c->mImagePath;
+    return cache.loaded.emplace(std::move(key), std::move(c)).first->second.get();
+}
+
+void SpriteCollection::ClearCache() {
+    TheCache().loaded.clear();
+    TheCache().failed.clear();
+}
+
+bool SpriteCollection::Parse(std::string_view json, std::string& error) {
+    nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not JSON";
+        return false;
+    }
+    if (j.value("alpha", std::string("premultiplied")) != "premultiplied") {
+        error = "the page must be premultiplied";
+        return false;
+    }
+    mScale = j.value("scale", 1);
+    mImagePath = j.value("image", std::string());
+    if (!ReadVec<2>(j, "size", mPageSize) || mPageSize.x <= 0.0f || mPageSize.y <= 0.0f ||
+        mImagePath.empty() || mScale < 1) {
+        error = "needs \"image\", \"scale\" and a page \"size\"";
+        return false;
+    }
+    auto sprites = j.find("sprites");
+    if (sprites == j.end() || !sprites->is_array()) {
+        error = "no \"sprites\" list";
+        return false;
+    }
+    mFrames.clear();
+    mIndex.clear();
+    for (const nlohmann::json& s : *sprites) {
+        SpriteFrame f;
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
+            !ReadVec<4>(s, "rect", f.rect) || !ReadVec<2>(s, "size", f.size)) {
+            error = fmt::format("sprite {}: needs \"name\", \"rect\" and \"size\"", mFrames.size());
+            return false;
+        }
+        f.name = s["name"].get<std::string>();
+        ReadVec<2>(s, "pivot", f.pivot);
+        f.sliced = ReadVec<4>(s, "slice", f.slice);
+        mIndex.emplace(f.name, static_cast<int>(mFrames.size()));
+        mFrames.push_back(std::move(f));
+    }
+    return true;
+}
+
+int SpriteCollection::Find(std::string_view sprite) const {
+    // Heterogeneous look-up would need a transparent hash; this runs only when a name changes.
+    std::string key(sprite);
+    if (auto it = mIndex.find(key); it != mIndex.end()) return it->second;
+    if (mReported.insert(key).second)
+        Log::Error("sprite collection {}: no sprite named \"{}\"; drawn as nothing", mName, key);
+    return kNotFound;
+}
+
+}  // namespace engine

@@ -1,0 +1,243 @@
+// Sprite collections read from a tiny atlas, names resolved once, draw order and batching, and
+// pixels drawn through a hidden device.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "TestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteCollection.h"
+#include "engine/sprite/SpriteRenderer.h"
+#include "engine/sprite/UICamera.h"
+#include "tests/engine/sprite/SpriteFixture.h"
+
+// The GL driver's own allocations are suppressed by name in the render tests; its libraries
+// must stay mapped to the end for the names to be known.
+#ifdef __SANITIZE_ADDRESS__
+#include <dlfcn.h>
+namespace {
+void KeepDriverLoaded() {
+    for (const char* lib : {"libGLdispatch.so.0", "libglapi.so.0", "libEGL.so.1", "libGLESv2.so.2",
+                            "libEGL_mesa.so.0", "libgbm.so.1", "libLLVM-15.so.1",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+}
+}  // namespace
+#else
+namespace {
+void KeepDriverLoaded() {}
+}  // namespace
+#endif
+
+namespace {
+
+using engine::Sprite;
+using engine::SpriteCollection;
+using engine::SpriteRenderer;
+using engine::UICamera;
+
+class SpriteTest : public edo::test::EngineTest {
+protected:
+    void SetUp() override {
+        UICamera::SetScreenSize({0.0f, 0.0f});
+        SpriteCollection::ClearCache();
+        edo::test::WriteFixtureAtlas(dir);
+        MakeEngine(dir.str());
+        world().CreateGameObject("GUICamera")->AddComponent<UICamera>();
+    }
+    void TearDown() override {
+        eng.reset();
+        UICamera::SetScreenSize({0.0f, 0.0f});
+        SpriteCollection::ClearCache();
+    }
+    Sprite* Add(const std::string& name, glm::vec3 pos = {0, 0, 0}, int order = 0,
+                const std::string& collection = "Fixture") {
+        auto* s = world().CreateGameObject(name)->AddComponent<Sprite>();
+        s->gameObject()->transform().SetPosition(pos);
+        s->collection = collection;
+        s->spriteName = name;
+        s->order = order;
+        return s;
+    }
+    edo::test::TempDir dir;
+};
+
+TEST_F(SpriteTest, ACollectionIsReadOnceAndItsPageScaleFollowsTheScreen) {
+    const SpriteCollection* one = SpriteCollection::Get("Fixture", 1);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one, SpriteCollection::Get("Fixture", 1));
+    EXPECT_EQ(one->frames().size(), 3u);
+    const engine::SpriteFrame& panel = one->frame(one->Find("panel"));
+    EXPECT_TRUE(panel.sliced);
+    EXPECT_EQ(panel.slice, glm::vec4(1.0f));
+    EXPECT_EQ(one->imagePath(), "sprites/Fixture@1x.png");
+
+    struct Case {
+        glm::vec2 target;
+        int scale;
+    } cases[] = {{{960, 640}, 1},  {{1280, 720}, 1},  {{1440, 960}, 1},
+                 {{1600, 900}, 2}, {{1920, 1080}, 2}, {{2560, 1440}, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SpriteCollection::ScaleFor(c.target, {960, 640}), c.scale) << c.target.x;
+        UICamera::SetScreenSize(c.target);
+        Sprite* s = Add("red");
+        SpriteRenderer::Prepare();
+        ASSERT_NE(s->resolvedCollection(), nullptr);
+        EXPECT_EQ(s->resolvedCollection()->scale(), c.scale) << c.target.x;
+    }
+}
+
+TEST_F(SpriteTest, NamesResolveWhenTheyChangeAndMissingOnesAreLoggedOnceAndDrawNothing) {
+    engine::LogCapture log;
+    Sprite* s = Add("red");
+    Sprite* lost1 = Add("nope");
+    Sprite* lost2 = Add("nope");
+    Add("x", {}, 0, "NoCollection");
+    for (int i = 0; i < 3; ++i)
+        SpriteRenderer::Prepare();
+    EXPECT_EQ(SpriteRenderer::LastStats().sprites, 1);
+    EXPECT_EQ(log.Count("no sprite named \"nope\""), 1);
+    EXPECT_EQ(log.Count("sprites/NoCollection@1x.json"), 1);
+    ASSERT_NE(s->Resolve(1), nullptr);
+    EXPECT_EQ(s->Resolve(1)->name, "red");
+    s->SetSprite("white");
+    EXPECT_EQ(s->Resolve(1)->name, "white");
+    lost1->SetSprite("panel");
+    EXPECT_NE(lost1->Resolve(1), nullptr);
+    EXPECT_EQ(lost2->Resolve(1), nullptr);
+}
+
+TEST_F(SpriteTest, SpritesDrawFarthestFirstThenByOrderAndHiddenOrInactiveOnesNot) {
+    Sprite* nearLow = Add("red", {0, 0, 1}, 0);
+    Sprite* far = Add("red", {0, 0, 5}, 9);
+    Sprite* nearHigh = Add("white", {0, 0, 1}, 3);
+    Sprite* nearMid = Add("red", {0, 0, 1}, 1);
+    Add("white", {}, 0)->visible = false;
+    Add("white", {}, 0)->gameObject()->SetActive(false);
+    Add("white", {}, 0)->SetEnabled(false);
+    SpriteRenderer::Prepare();
+    EXPECT_EQ(SpriteRenderer::DrawOrder(),
+              (std::vector<const Sprite*>{far, nearLow, nearMid, nearHigh}));
+}
+
+TEST_F(SpriteTest, RunsOfOnePageBecomeOneBatch) {
+    dir.Write("sprites/Other@1x.json",
+              R"({"scale": 1, "image": "Fixture@1x.png", "size": [4, 4],
+                  "sprites": [{"name": "red", "rect": [0, 0, 2, 4], "size": [2, 4]}]})");
+    for (int i = 0; i < 200; ++i)
+        Add(i % 2 ? "red" : "white", {static_cast<float>(i), 0, 0}, 0);
+    SpriteRenderer::Prepare();
+    ASSERT_EQ(SpriteRenderer::Batches().size(), 1u);
+    EXPECT_EQ(SpriteRenderer::Batches()[0].quadCount, 200u);
+
+    // Another page in the middle of the order splits the run; a sliced panel is nine quads.
+    Add("red", {}, 1, "Other");
+    Sprite* panel = Add("panel", {}, 2);
+    panel->slicedSize = {40, 20};
+    SpriteRenderer::Prepare();
+    ASSERT_EQ(SpriteRenderer::Batches().size(), 3u);
+    EXPECT_EQ(SpriteRenderer::Batches()[1].quadCount, 1u);
+    EXPECT_EQ(SpriteRenderer::Batches()[2].quadCount, 9u);
+    EXPECT_EQ(SpriteRenderer::LastStats().quads, 210);
+}
+
+// Pixels through a hidden device of both kinds.
+class SpritePixelTest : public SpriteTest,
+                        public ::testing::WithParamInterface<engine::GraphicsDevice::Api> {
+protected:
+    static constexpr int kW = 160, kH = 120;
+    void SetUp() override {
+        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        KeepDriverLoaded();
+        SpriteTest::SetUp();
+        std::string error;
+        engine::GraphicsDevice::Options o;
+        o.api = GetParam();
+        device = engine::GraphicsDevice::CreateHidden(kW, kH, o, error);
+        if (!device) GTEST_SKIP() << "no GL context: " << error;
+        UICamera::SetScreenSize({kW, kH});
+        device->SetOverlayCallback([this] { SpriteRenderer::Draw(*device); });
+    }
+    void TearDown() override {
+        SpriteTest::TearDown();
+        device.reset();
+    }
+    struct Rgb {
+        int r, g, b;
+    };
+    Rgb Pixel(int x, int y) {
+        device->RenderFrame();
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(device->ReadPixels(px, w, h));
+        const size_t i = static_cast<size_t>((y * w + x) * 4);
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+    std::unique_ptr<engine::GraphicsDevice> device;
+};
+
+TEST_P(SpritePixelTest, ASpriteAtTheCentreShowsTintedAndAHiddenOneDoesNot) {
+    Sprite* s = Add("red");
+    s->scale = {20, 10, 1};  // 40 x 40 pixels around the centre
+    Rgb c = Pixel(kW / 2, kH / 2);
+    EXPECT_GT(c.r, 200);
+    EXPECT_LT(c.g, 30);
+    Rgb corner = Pixel(2, 2);
+    EXPECT_LT(corner.r, 30);
+
+    s->SetSprite("white");
+    s->color = {0, 0, 1, 1};
+    c = Pixel(kW / 2, kH / 2);
+    EXPECT_LT(c.r, 30);
+    EXPECT_GT(c.b, 200);
+
+    // Half transparent over black: premultiplied, so half as bright.
+    s->color = {1, 1, 1, 0.5f};
+    c = Pixel(kW / 2, kH / 2);
+    EXPECT_NEAR(c.g, 128, 12);
+
+    s->visible = false;
+    c = Pixel(kW / 2, kH / 2);
+    EXPECT_LT(c.r + c.g + c.b, 30);
+}
+
+TEST_P(SpritePixelTest, TwoHundredSpritesOfOnePageTakeFewDrawCalls) {
+    for (int i = 0; i < 200; ++i)
+        Add(i % 2 ? "red" : "white", {static_cast<float>(i % 20) * 4 - 40, 0, 0});
+    Pixel(0, 0);
+    EXPECT_EQ(SpriteRenderer::LastStats().sprites, 200);
+    EXPECT_LT(SpriteRenderer::LastStats().drawCalls, 10);
+    EXPECT_GE(SpriteRenderer::LastStats().drawCalls, 1);
+    EXPECT_EQ(device->lastFrameStats().glErrors, 0);
+}
+
+TEST_P(SpritePixelTest, FlippingShowsTheOtherSideAndAPanelCoversItsSlicedSize) {
+    // The whole page as one wide sprite: red on the left, white on the right.
+    Sprite* s = Add("panel");
+    s->scale = {20, 10, 1};
+    EXPECT_GT(Pixel(kW / 2 - 20, kH / 2).r, 200);
+    EXPECT_LT(Pixel(kW / 2 - 20, kH / 2).g, 30);
+    s->flipX = true;
+    EXPECT_GT(Pixel(kW / 2 - 20, kH / 2).g, 200);
+    s->flipX = false;
+    s->scale = {1, 1, 1};
+    s->slicedSize = {100, 20};
+    EXPECT_GT(Pixel(kW / 2 - 45, kH / 2).r, 200);  // the left border, red
+    EXPECT_GT(Pixel(kW / 2 + 45, kH / 2).g, 200);  // the right border, white
+    EXPECT_LT(Pixel(kW / 2, kH / 2 + 20).r, 30);   // above the panel
+}
+
+INSTANTIATE_TEST_SUITE_P(Apis, SpritePixelTest,
+                         ::testing::Values(engine::GraphicsDevice::Api::GLES3,
+                                           engine::GraphicsDevice::Api::GL33Core),
+                         [](const auto& info) {
+                             return info.param == engine::GraphicsDevice::Api::GLES3
+                                        ? std::string("GLES3")
+                                        : std::string("GL33Core");
+                         });
+
+}  // namespace
