@@ -69,6 +69,11 @@ int RunStatus(engine::Engine& eng) {
 
 bool StartGame(const Options& o) {
     if (!engine::SceneManager::LoadSceneNow(kTitleScene)) return false;
+    if (o.scene == "Gallery" && !engine::Platform::isDebugBuild()) {
+        // The showcase is a developer's tool, not part of the game.
+        engine::ContentFailures::Report("--scene Gallery is there in debug builds only (--debug-build)");
+        return false;
+    }
     if (!o.scene.empty() && o.scene != kTitleScene) {
         edo::Game* game = edo::Game::Instance();
         if (!game) return false;

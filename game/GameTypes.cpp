@@ -5,6 +5,7 @@
 #include "game/core/Fade.h"
 #include "game/core/Game.h"
 #include "game/core/SoundManager.h"
+#include "game/frontend/GalleryShowcase.h"
 #include "game/interface/NumberCounter.h"
 #include "game/visual/AutoScaleSprite.h"
 #include "game/visual/CameraBillboard.h"
@@ -31,6 +32,7 @@ void RegisterGameTypes() {
     engine::Registry::Register<CameraBillboard>("CameraBillboard");
     engine::Registry::Register<RoundShadow>("RoundShadow");
     engine::Registry::Register<SimpleEffect>("SimpleEffect");
+    engine::Registry::Register<GalleryShowcase>("GalleryShowcase");
 }
 
 }  // namespace edo
