@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GlTestSupport.h"
 #include "TestSupport.h"
 #include "engine/core/Frame.h"
 #include "engine/core/World.h"
@@ -18,24 +19,6 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderSettings.h"
-
-// The GL driver's libraries stay mapped to the end, so that the leak report can name them and
-// the suppressions of the render tests apply (the driver keeps allocations until exit).
-#ifdef __SANITIZE_ADDRESS__
-#include <dlfcn.h>
-namespace {
-void KeepDriverLoaded() {
-    for (const char* lib : {"libGLdispatch.so.0", "libglapi.so.0", "libEGL.so.1", "libGLESv2.so.2",
-                            "libEGL_mesa.so.0", "libgbm.so.1", "libLLVM-15.so.1",
-                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
-}
-}  // namespace
-#else
-namespace {
-void KeepDriverLoaded() {}
-}  // namespace
-#endif
 
 namespace {
 
@@ -70,7 +53,7 @@ protected:
         engine::Platform::SetDebugBuild(true);
         setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        KeepDriverLoaded();
+        edo::test::KeepGlDriverLoaded();
         std::string error;
         GraphicsDevice::Options o;
         o.api = GetParam();

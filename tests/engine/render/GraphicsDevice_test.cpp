@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GlTestSupport.h"
 #include "TestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -15,30 +16,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StaticBatch.h"
-
-// The GL driver keeps allocations until the process ends; they are not ours to report. Its
-// libraries are kept mapped to the end (SDL unloads them with the video), so that the leak report
-// can name them and these suppressions apply.
-#ifdef __SANITIZE_ADDRESS__
-#include <dlfcn.h>
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libglapi.so\n"
-           "leak:libLLVM\nleak:libgbm.so\nleak:libEGL.so\nleak:libGLESv2.so\nleak:libGL.so\n"
-           "leak:libGLdispatch.so\n";
-}
-namespace {
-void KeepDriverLoaded() {
-    for (const char* lib : {"libGLdispatch.so.0", "libglapi.so.0", "libEGL.so.1", "libGLESv2.so.2",
-                            "libEGL_mesa.so.0", "libgbm.so.1", "libLLVM-15.so.1",
-                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
-}
-}  // namespace
-#else
-namespace {
-void KeepDriverLoaded() {}
-}  // namespace
-#endif
 
 namespace {
 
@@ -61,7 +38,7 @@ protected:
         // Newer GL ES features than 3.0 must fail here as they would on a 3.0 phone.
         setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        KeepDriverLoaded();
+        edo::test::KeepGlDriverLoaded();
         StartDevice();
     }
     void TearDown() override {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "GlTestSupport.h"
 #include "TestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -13,24 +14,6 @@
 #include "engine/sprite/SpriteRenderer.h"
 #include "engine/sprite/UICamera.h"
 #include "tests/engine/sprite/SpriteFixture.h"
-
-// The GL driver's own allocations are suppressed by name in the render tests; its libraries
-// must stay mapped to the end for the names to be known.
-#ifdef __SANITIZE_ADDRESS__
-#include <dlfcn.h>
-namespace {
-void KeepDriverLoaded() {
-    for (const char* lib : {"libGLdispatch.so.0", "libglapi.so.0", "libEGL.so.1", "libGLESv2.so.2",
-                            "libEGL_mesa.so.0", "libgbm.so.1", "libLLVM-15.so.1",
-                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
-}
-}  // namespace
-#else
-namespace {
-void KeepDriverLoaded() {}
-}  // namespace
-#endif
 
 namespace {
 
@@ -152,7 +135,7 @@ protected:
     void SetUp() override {
         setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        KeepDriverLoaded();
+        edo::test::KeepGlDriverLoaded();
         SpriteTest::SetUp();
         std::string error;
         engine::GraphicsDevice::Options o;
