@@ -3,6 +3,8 @@
 #ifdef __SANITIZE_ADDRESS__
 #include <dlfcn.h>
 
+#include <initializer_list>
+
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libglapi.so\n"
            "leak:libLLVM\nleak:libgbm.so\nleak:libEGL.so\nleak:libGLESv2.so\nleak:libGL.so\n"

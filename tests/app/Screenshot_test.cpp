@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GlTestSupport.h"
 #include "TestSupport.h"
 #include "engine/render/GraphicsDevice.h"
 
@@ -51,6 +52,7 @@ protected:
 };
 
 TEST_F(ScreenshotTest, TheTitleShowsADuskSkyOverAnEarthenStreet) {
+    edo::test::KeepGlDriverLoaded();
     std::string error;
     if (!engine::GraphicsDevice::CreateHidden(64, 64, {}, error))
         GTEST_SKIP() << "no GL here: " << error;
