@@ -104,6 +104,7 @@ public:
         Move();
         Physics::Step();
     }
+    engine::Transform& mover(size_t i) { return *mMovers[i % mMovers.size()].transform; }
 
 private:
     engine::Engine mEngine;
@@ -176,6 +177,22 @@ void BM_RaycastDownOnDefaultLayersWithoutSync(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RaycastDownOnDefaultLayersWithoutSync)->Unit(benchmark::kNanosecond);
+
+// The same with one moving shape nudged before each ray, as when one mover moves in Update and
+// then probes: the ray checks every moving shape's transform again.
+void BM_RaycastDownOnDefaultLayersAfterOneMove(benchmark::State& state) {
+    StripScene scene;
+    const std::vector<vec3> spots = Spots(64);
+    size_t i = 0;
+    for (auto _ : state) {
+        engine::Transform& t = scene.mover(i * 7);
+        t.SetLocalPosition(t.localPosition() + vec3(0, ((i / 500) & 1) ? -0.01f : 0.01f, 0));
+        engine::RaycastHit hit;
+        benchmark::DoNotOptimize(
+            Physics::Raycast(spots[i++ & 63], {0, -1, 0}, 20, Physics::kDefaultRaycastLayers, hit));
+    }
+}
+BENCHMARK(BM_RaycastDownOnDefaultLayersAfterOneMove)->Unit(benchmark::kNanosecond);
 
 // A probe forward along z, 8 long, on one layer.
 void BM_RaycastForwardOnOneLayer(benchmark::State& state) {

@@ -9,6 +9,7 @@
 namespace engine {
 
 void Transform::MarkDirty() {
+    ++sEpoch;  // before the early return: a second change to a dirty transform is a change too
     if (mDirty) return;  // descendants are dirty already: they were marked with this one
     mDirty = true;
     for (Transform* c : mChildren)

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,10 @@ public:
     bool IsChildOf(const Transform* other) const;
     int GetSiblingIndex() const;
 
+    // Advances on every change to any transform's local pose or parent, so that a cache of
+    // poses can tell with one compare that nothing anywhere has moved since it was filled.
+    static uint64_t Epoch() { return sEpoch; }
+
     static glm::quat EulerToQuat(const glm::vec3& deg);
     static glm::vec3 QuatToEuler(const glm::quat& q);
     static glm::quat LookRotation(const glm::vec3& forward,
@@ -74,6 +79,8 @@ public:
 private:
     void MarkDirty();
     void UpdateWorld() const;
+
+    inline static uint64_t sEpoch = 0;
 
     GameObject* mOwner;
     Transform* mParent = nullptr;

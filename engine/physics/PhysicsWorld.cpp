@@ -168,6 +168,8 @@ void PhysicsWorld::Reset() {
     mStepCount = 0;
     mPairTests = 0;
     mPoseMemoOf = nullptr;
+    mCurrentLayers = 0;
+    mMovingOrdered = true;
     mDispatching = false;
     mStepping = false;
 }
@@ -287,6 +289,8 @@ bool PhysicsWorld::RefreshPose(Proxy& p, bool checkDesc) {
 // --- Keeping the proxies and the lists current -----------------------------------------------
 
 void PhysicsWorld::RefreshProxies(bool removeDying) {
+    // Taken before the pass: a change during it leaves the entries behind the epoch.
+    const uint64_t epoch = Transform::Epoch();
     mPoseMemoOf = nullptr;
     for (uint32_t i = 0; i < mProxies.size(); ++i) {
         // Transforms and colliders live wherever their objects were allocated.
@@ -317,6 +321,8 @@ void PhysicsWorld::RefreshProxies(bool removeDying) {
         if (RefreshPose(p) && p.body == 0) mStaticDirty = true;
     }
     RefreshLists();
+    mCurrentEpoch = epoch;
+    mCurrentLayers = ~0u;
 }
 
 template <typename E>
@@ -383,6 +389,7 @@ void PhysicsWorld::RefreshLists() {
     }
     SortByMinZ(mMoving, newMoving);
     mMovingStale = false;
+    mMovingOrdered = true;
     mMovingLayers = 0;
     mMovingMaxLength = 0.0f;
     for (const MovingEntry& e : mMoving) {
@@ -683,20 +690,29 @@ void PhysicsWorld::VisitGridCells(int first, int last, F&& visit) {
 template <typename F>
 void PhysicsWorld::ForMovingInMask(uint32_t mask, float zMin, float zMax, F&& f) {
     if (!(mask & mMovingLayers)) return;
-    const size_t n = mMoving.size();
-    if (!mAutoSync) {
-        // As of the last sync: the list is sorted by lower z bound and no entry is longer than
-        // mMovingMaxLength, so the candidates form one run of it.
-        auto first =
-            std::lower_bound(mMoving.begin(), mMoving.end(), zMin - mMovingMaxLength,
-                             [](const MovingEntry& e, float z) { return e.box.min.z < z; });
-        for (auto it = first; it != mMoving.end() && it->box.min.z <= zMax; ++it) {
+    const uint64_t epoch = Transform::Epoch();
+    const bool current = epoch == mCurrentEpoch && !(mask & mMovingLayers & ~mCurrentLayers);
+    if (!mAutoSync || current) {
+        // The entries' bounds are the answer: as of the last sync, or nothing has moved since
+        // they were read.
+        auto first = mMoving.begin();
+        if (mMovingOrdered)
+            // Sorted by lower z bound and none longer than mMovingMaxLength, the candidates
+            // form one run of the list.
+            first = std::lower_bound(mMoving.begin(), mMoving.end(), zMin - mMovingMaxLength,
+                                     [](const MovingEntry& e, float z) { return e.box.min.z < z; });
+        for (auto it = first; it != mMoving.end(); ++it) {
+            if (it->box.min.z > zMax) {
+                if (mMovingOrdered) break;
+                continue;
+            }
             if (!((mask >> it->layer) & 1u)) continue;
             if (mMovingStale && !mProxies[it->proxy].collider) continue;  // gone since
             f(it->proxy, it->box);
         }
         return;
     }
+    const size_t n = mMoving.size();
     for (size_t j = 0; j < n; ++j) {
         // Transforms live wherever their objects were allocated; start those reads early so
         // that they overlap instead of queueing.
@@ -714,11 +730,18 @@ void PhysicsWorld::ForMovingInMask(uint32_t mask, float zMin, float zMax, F&& f)
         Proxy& p = mProxies[k.proxy];
         if (!p.collider) continue;  // gone since the step
         // The pose only: a changed size or centre reaches queries at the next step.
-        RefreshPose(p, false);
+        if (RefreshPose(p, false)) mMovingOrdered = false;
         k.local = p.local;
         k.box = p.box;
         k.root = p.poseParent == nullptr;
         f(k.proxy, k.box);
+    }
+    // Only the mask's layers were read.
+    if (epoch == mCurrentEpoch) {
+        mCurrentLayers |= mask;
+    } else {
+        mCurrentEpoch = epoch;
+        mCurrentLayers = mask;
     }
 }
 

@@ -170,6 +170,13 @@ private:
     bool mAutoSync = true;
     uint32_t mMovingLayers = 0;
     float mMovingMaxLength = 0.0f;  // the longest moving bounds along z
+    // Moving entries on mCurrentLayers hold their poses as of Transform::Epoch() ==
+    // mCurrentEpoch, so that a query after nothing moved reads no transform at all.
+    uint64_t mCurrentEpoch = 0;
+    uint32_t mCurrentLayers = 0;
+    // No moving bounds changed since the list was sorted: the z order and
+    // mMovingMaxLength still hold for a query to search by.
+    bool mMovingOrdered = true;
 
     // Static colliders bucketed by z, rebuilt when they change; a ray visits only its cells.
     float mGridZ0 = 0.0f, mGridCell = 1.0f;
