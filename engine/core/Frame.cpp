@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 struct Hooks {
-    Frame::Hook input, physics, animators, render;
+    Frame::Hook input, render;
 };
 Hooks gHooks;
 std::array<double, static_cast<size_t>(FramePhase::Count)> gTimes{};
@@ -44,12 +44,6 @@ const char* FramePhaseName(FramePhase p) {
 
 void Frame::SetInputHook(Hook h) {
     gHooks.input = std::move(h);
-}
-void Frame::SetPhysicsStepHook(Hook h) {
-    gHooks.physics = std::move(h);
-}
-void Frame::SetAnimatorHook(Hook h) {
-    gHooks.animators = std::move(h);
 }
 void Frame::SetRenderHook(Hook h) {
     gHooks.render = std::move(h);

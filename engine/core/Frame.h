@@ -24,11 +24,9 @@ const char* FramePhaseName(FramePhase p);
 class Frame {
 public:
     using Hook = std::function<void()>;
-    // Systems that plug into their phase: input (platform events or replay), the physics step
-    // run after each round of FixedUpdate, animators, and the renderer with its overlays.
+    // The program's side of the frame: input (platform events or a replay) and the renderer with
+    // its overlays. The engine's own systems are called in their phases directly.
     static void SetInputHook(Hook h);
-    static void SetPhysicsStepHook(Hook h);
-    static void SetAnimatorHook(Hook h);
     static void SetRenderHook(Hook h);  // none in headless runs: OnGUI and drawing are skipped
 
     // Advances everything by one frame of `realDelta` seconds.
