@@ -403,6 +403,26 @@ void PhysicsWorld::RefreshLists() {
     mRetiredProxies.clear();
 }
 
+namespace {
+// A counting sort of entries into buckets 0..n-1: each entry goes into every bucket of its range
+// (first, last), in list order; start[b] .. start[b + 1] are bucket b's entries in items.
+template <typename E, typename Range>
+void FillBuckets(const std::vector<E>& entries, int n, Range range, std::vector<uint32_t>& start,
+                 std::vector<uint32_t>& items, std::vector<uint32_t>& cursor) {
+    start.assign(static_cast<size_t>(n) + 1, 0);
+    for (const E& e : entries)
+        for (auto [b, last] = range(e); b <= last; ++b)
+            ++start[static_cast<size_t>(b) + 1];
+    for (int b = 0; b < n; ++b)
+        start[static_cast<size_t>(b) + 1] += start[static_cast<size_t>(b)];
+    items.resize(start.back());
+    cursor.assign(start.begin(), start.end() - 1);
+    for (uint32_t i = 0; i < entries.size(); ++i)
+        for (auto [b, last] = range(entries[i]); b <= last; ++b)
+            items[cursor[static_cast<size_t>(b)]++] = i;
+}
+}  // namespace
+
 void PhysicsWorld::BuildGrid() {
     mGridCells = 0;
     mStaticStamp.assign(mStatic.size(), 0);
@@ -417,17 +437,10 @@ void PhysicsWorld::BuildGrid() {
     }
     mBandX0 = x0;
     mBandWidth = std::max((x1 - x0) / static_cast<float>(kBands), 1e-3f);
-    for (const Entry& e : mStatic)
-        for (int b = BandOf(e.box.min.x), last = BandOf(e.box.max.x); b <= last; ++b)
-            ++mBandStart[static_cast<size_t>(b) + 1];
-    for (int b = 0; b < kBands; ++b)
-        mBandStart[static_cast<size_t>(b) + 1] += mBandStart[static_cast<size_t>(b)];
-    mBandItems.resize(mBandStart.back());
-    mCellCursor.assign(mBandStart.begin(), mBandStart.end() - 1);
-    for (uint32_t i = 0; i < mStatic.size(); ++i)
-        for (int b = BandOf(mStatic[i].box.min.x), last = BandOf(mStatic[i].box.max.x); b <= last;
-             ++b)
-            mBandItems[mCellCursor[static_cast<size_t>(b)]++] = i;
+    FillBuckets(
+        mStatic, kBands,
+        [&](const Entry& e) { return std::pair(BandOf(e.box.min.x), BandOf(e.box.max.x)); },
+        mBandStart, mBandItems, mCellCursor);
     // Cells along z for queries.
     float z0 = mStatic.front().box.min.z, z1 = z0;
     for (const Entry& e : mStatic)
@@ -438,18 +451,10 @@ void PhysicsWorld::BuildGrid() {
     auto cellOf = [&](float z) {
         return std::clamp(static_cast<int>((z - mGridZ0) / mGridCell), 0, mGridCells - 1);
     };
-    mCellStart.assign(static_cast<size_t>(mGridCells) + 1, 0);
-    for (const Entry& e : mStatic)
-        for (int c = cellOf(e.box.min.z), last = cellOf(e.box.max.z); c <= last; ++c)
-            ++mCellStart[static_cast<size_t>(c) + 1];
-    for (int c = 0; c < mGridCells; ++c)
-        mCellStart[static_cast<size_t>(c) + 1] += mCellStart[static_cast<size_t>(c)];
-    mCellItems.resize(mCellStart.back());
-    mCellCursor.assign(mCellStart.begin(), mCellStart.end() - 1);
-    for (uint32_t i = 0; i < mStatic.size(); ++i)
-        for (int c = cellOf(mStatic[i].box.min.z), last = cellOf(mStatic[i].box.max.z); c <= last;
-             ++c)
-            mCellItems[mCellCursor[static_cast<size_t>(c)]++] = i;
+    FillBuckets(
+        mStatic, mGridCells,
+        [&](const Entry& e) { return std::pair(cellOf(e.box.min.z), cellOf(e.box.max.z)); },
+        mCellStart, mCellItems, mCellCursor);
 }
 
 void PhysicsWorld::Sync() {
