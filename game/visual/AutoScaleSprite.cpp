@@ -15,64 +15,52 @@ bool AncestorHasSprite(const engine::GameObject* go) {
     return false;
 }
 
-// Visits every descendant depth first; `f` is called on those with a sprite and a scaler of
-// type S that has not scaled yet.
-template <typename S, typename F>
-void VisitScalableChildren(engine::GameObject* go, F&& f) {
-    for (engine::Transform* ch : go->transform().children()) {
-        engine::GameObject* c = ch->gameObject();
-        engine::Sprite* sprite = c->GetComponent<engine::Sprite>();
-        S* scaler = c->GetComponent<S>();
-        if (sprite && scaler && !scaler->IsScaling()) f(*c, *sprite, *scaler);
-        VisitScalableChildren<S>(c, f);
-    }
-}
-
 }  // namespace
 
-void AutoScaleSprite::Scaling() {
+void SpriteScaler::Scaling() {
     if (mIsScaling) return;
     engine::Sprite* sprite = gameObject()->GetComponent<engine::Sprite>();
     if (!sprite || AncestorHasSprite(gameObject())) return;
     engine::UICamera* cam = FindUICamera(viewCamera, gameObject());
     if (!cam) return;
     const glm::vec2 r = ScreenRatio(*cam);
-    const float m = std::min(r.x, r.y);
+    const glm::vec2 f = SizeFactor(r);
     glm::vec3 p = transform().position();
     transform().SetPosition({r.x * p.x, r.y * p.y, p.z});
-    sprite->scale = {m * sprite->scale.x, m * sprite->scale.y, sprite->scale.z};
+    sprite->scale = {f.x * sprite->scale.x, f.y * sprite->scale.y, sprite->scale.z};
     mIsScaling = true;
     mScale = r;
-    VisitScalableChildren<AutoScaleSprite>(
-        gameObject(), [m](engine::GameObject& c, engine::Sprite& s, AutoScaleSprite& scaler) {
-            glm::vec3 lp = c.transform().localPosition();
-            c.transform().SetLocalPosition({lp.x * m, lp.y * m, lp.z});
-            s.scale = {s.scale.x * m, s.scale.y * m, s.scale.z};
-            scaler.mIsScaling = true;
-            scaler.mScale = {m, m};
-        });
+    // Every descendant is visited, depth first; those with a sprite and a scaler of this kind that
+    // has not scaled yet are scaled by this one and marked done.
+    auto visit = [&](auto&& self, engine::GameObject* go) -> void {
+        for (engine::Transform* ch : go->transform().children()) {
+            engine::GameObject* c = ch->gameObject();
+            engine::Sprite* s = c->GetComponent<engine::Sprite>();
+            SpriteScaler* scaler = SameKindOn(*c);
+            if (s && scaler && !scaler->mIsScaling) {
+                glm::vec3 lp = c->transform().localPosition();
+                c->transform().SetLocalPosition({lp.x * f.x, lp.y * f.y, lp.z});
+                s->scale = {s->scale.x * f.x, s->scale.y * f.y, s->scale.z};
+                scaler->mIsScaling = true;
+                scaler->mScale = f;
+            }
+            self(self, c);
+        }
+    };
+    visit(visit, gameObject());
 }
 
-void AutoScaleSpriteXY::Scaling() {
-    if (mIsScaling) return;
-    engine::Sprite* sprite = gameObject()->GetComponent<engine::Sprite>();
-    if (!sprite || AncestorHasSprite(gameObject())) return;
-    engine::UICamera* cam = FindUICamera(viewCamera, gameObject());
-    if (!cam) return;
-    const glm::vec2 r = ScreenRatio(*cam);
-    glm::vec3 p = transform().position();
-    transform().SetPosition({r.x * p.x, r.y * p.y, p.z});
-    sprite->scale = {r.x * sprite->scale.x, r.y * sprite->scale.y, sprite->scale.z};
-    mIsScaling = true;
-    mScale = r;
-    VisitScalableChildren<AutoScaleSpriteXY>(
-        gameObject(), [r](engine::GameObject& c, engine::Sprite& s, AutoScaleSpriteXY& scaler) {
-            glm::vec3 lp = c.transform().localPosition();
-            c.transform().SetLocalPosition({lp.x * r.x, lp.y * r.y, lp.z});
-            s.scale = {s.scale.x * r.x, s.scale.y * r.y, s.scale.z};
-            scaler.mIsScaling = true;
-            scaler.mScale = r;
-        });
+glm::vec2 AutoScaleSprite::SizeFactor(glm::vec2 r) const {
+    const float m = std::min(r.x, r.y);
+    return {m, m};
+}
+
+SpriteScaler* AutoScaleSprite::SameKindOn(const engine::GameObject& go) const {
+    return go.GetComponent<AutoScaleSprite>();
+}
+
+SpriteScaler* AutoScaleSpriteXY::SameKindOn(const engine::GameObject& go) const {
+    return go.GetComponent<AutoScaleSpriteXY>();
 }
 
 void AutoScale3DGUI::Start() {

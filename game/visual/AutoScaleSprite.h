@@ -1,46 +1,56 @@
 #pragma once
-// Fits an interface sprite hierarchy laid out at the design resolution to the screen, keeping its
-// aspect: positions follow the screen in x and y, sizes the smaller of the two ratios.
+// Fitting interface elements laid out at the design resolution to the screen, once: sprite
+// hierarchies (keeping their aspect, or stretched in x and y) and 3D objects in the interface.
 #include "engine/reflect/Registry.h"
 #include "engine/sprite/UICamera.h"
 
 namespace edo {
 
-class AutoScaleSprite : public engine::Component {
+// What both sprite scalers share: the camera, the once-only guard and the factors applied.
+class SpriteScaler : public engine::Component {
 public:
     engine::Ref<engine::UICamera> viewCamera;
 
+    // Scales the element now (it also runs before its first frame); a second call does nothing.
     void Scaling();
     glm::vec2 Scale() const { return mScale; }
     bool IsScaling() const { return mIsScaling; }
 
     void Start() override { Scaling(); }
-    static void Reflect(engine::TypeBuilder<AutoScaleSprite>& b) {
-        b.Field("viewCamera", &AutoScaleSprite::viewCamera);
-    }
+
+protected:
+    // Sizes are multiplied by this, given target/native of the screen in x and y.
+    virtual glm::vec2 SizeFactor(glm::vec2 ratio) const = 0;
+    // The object's scaler of this same kind, which this one's visit takes along; null if none.
+    virtual SpriteScaler* SameKindOn(const engine::GameObject& go) const = 0;
 
 private:
     bool mIsScaling = false;
     glm::vec2 mScale{0.0f};
 };
 
-// The same, stretching x and y each by their own ratio.
-class AutoScaleSpriteXY : public engine::Component {
+// Keeps the aspect: positions follow the screen in x and y, sizes the smaller of the two ratios.
+class AutoScaleSprite : public SpriteScaler {
 public:
-    engine::Ref<engine::UICamera> viewCamera;
+    static void Reflect(engine::TypeBuilder<AutoScaleSprite>& b) {
+        b.Field("viewCamera", &AutoScaleSprite::viewCamera);
+    }
 
-    void Scaling();
-    glm::vec2 Scale() const { return mScale; }
-    bool IsScaling() const { return mIsScaling; }
+protected:
+    glm::vec2 SizeFactor(glm::vec2 r) const override;
+    SpriteScaler* SameKindOn(const engine::GameObject& go) const override;
+};
 
-    void Start() override { Scaling(); }
+// Stretches x and y each by their own ratio.
+class AutoScaleSpriteXY : public SpriteScaler {
+public:
     static void Reflect(engine::TypeBuilder<AutoScaleSpriteXY>& b) {
         b.Field("viewCamera", &AutoScaleSpriteXY::viewCamera);
     }
 
-private:
-    bool mIsScaling = false;
-    glm::vec2 mScale{0.0f};
+protected:
+    glm::vec2 SizeFactor(glm::vec2 r) const override { return r; }
+    SpriteScaler* SameKindOn(const engine::GameObject& go) const override;
 };
 
 // Fits a 3D object placed in the interface to the screen, once, before its first frame.
