@@ -125,6 +125,10 @@ struct GraphicsDevice::Impl {
     std::function<void()> overlay, debugOverlay;
     FrameStats stats, last;
     bool reportedError = false;
+    // The previous frame's end. Where a swap does not wait for the display (an offscreen
+    // surface, a driver without vsync) nothing else stops the driver from queueing frame after
+    // frame in memory; waiting for the frame before the last keeps at most two in flight.
+    GLsync previousFrame = nullptr;
 
     // What GL is set to now, so unchanged state is not set again.
     GLuint boundProgram = 0, boundTexture = 0, boundVao = 0;
@@ -143,6 +147,8 @@ struct GraphicsDevice::Impl {
     void DestroyGl() {
         if (!context) return;
         SDL_GL_MakeCurrent(window, context);
+        if (previousFrame) glDeleteSync(previousFrame);
+        previousFrame = nullptr;
         for (GlProgram& p : programs)
             p.Destroy();
         for (GpuMesh& m : meshes) {
@@ -669,6 +675,14 @@ void GraphicsDevice::RenderFrame() {
 
 void GraphicsDevice::Present() {
     SDL_GL_SwapWindow(mImpl->window);
+    Impl& d = *mImpl;
+    GLsync ended = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (d.previousFrame) {
+        constexpr GLuint64 kOneSecond = 1000000000ull;
+        glClientWaitSync(d.previousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecond);
+        glDeleteSync(d.previousFrame);
+    }
+    d.previousFrame = ended;
 }
 
 void GraphicsDevice::Finish() {

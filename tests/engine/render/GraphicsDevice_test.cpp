@@ -2,6 +2,9 @@
 // window and read back: coarse facts about pixels, never exact images.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -469,6 +472,34 @@ TEST_P(RenderTest, ASecondDeviceDrawsTheSameFrame) {
     StartDevice();
     Render();
     EXPECT_EQ(pixels, first);
+}
+
+long ResidentKilobytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+TEST_P(RenderTest, PresentedFramesDoNotPileUpInTheDriver) {
+    // An offscreen surface's swap waits for nothing; without a wait of our own the software
+    // driver queued every frame and the program grew by the frame.
+    TinyScene();
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        device->RenderFrame();
+        device->Present();
+    }
+    const long before = ResidentKilobytes();
+    if (before == 0) GTEST_SKIP() << "no /proc/self/statm";
+    for (int i = 0; i < 600; ++i) {
+        Frames(1);
+        device->RenderFrame();
+        device->Present();
+    }
+    EXPECT_LT(ResidentKilobytes() - before, 16 * 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, RenderTest,
