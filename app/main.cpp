@@ -42,6 +42,7 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     std::string scene;
+    int round = 0;
     uint64_t seed = 0;
     int frames = -1;
     float fixedDt = 0.0f;
@@ -81,6 +82,7 @@ bool StartGame(const Options& o) {
             engine::ContentFailures::Report("--scene: no scene named '" + o.scene + "'");
             return false;
         }
+        game->SetNowRound(o.round);
         game->LoadNextScene(o.scene);
     }
     return true;
@@ -410,6 +412,8 @@ int main(int argc, char** argv) {
     app.add_option("--content-dir", o.contentDir,
                    "Folder of the game's content (default: next to the program)");
     app.add_option("--scene", o.scene, "Start in this scene, as if the title had switched to it");
+    app.add_option("--round", o.round, "Lap index to start --scene at (0 is the first lap)")
+        ->check(CLI::Range(0, 98));
     app.add_option("--seed", o.seed, "Seed of the random generator");
     app.add_option("--frames", o.frames,
                    "Frames to run before exiting (headless default 600; a replay: its length)");

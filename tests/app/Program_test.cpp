@@ -72,6 +72,7 @@ TEST_F(ProgramTest, ContentThatCannotLoadMakesTheRunFail) {
 TEST_F(ProgramTest, BadOptionsAreRefused) {
     EXPECT_NE(RunProgram("--lang fr --headless"), 0);
     EXPECT_NE(RunProgram("--no-such-flag"), 0);
+    EXPECT_NE(RunProgram("--round 99 --headless --frames 1"), 0);
     EXPECT_EQ(RunProgram("--help"), 0);
 }
 
