@@ -452,7 +452,17 @@ GameObject* World::Instantiate(const GameObject* original, const glm::vec3& posi
         Log::Error("Instantiate of a missing object");
         return nullptr;
     }
+    return Instantiate(original, position, rotation, parent, original->activeSelf());
+}
+
+GameObject* World::Instantiate(const GameObject* original, const glm::vec3& position,
+                               const glm::quat& rotation, Transform* parent, bool active) {
+    if (!original) {
+        Log::Error("Instantiate of a missing object");
+        return nullptr;
+    }
     GameObject* go = CloneHierarchy(original, false);
+    go->mActiveSelf = active;
     if (parent) go->transform().SetParent(parent, false);
     go->transform().SetPosition(position);
     go->transform().SetRotation(rotation);

@@ -37,6 +37,10 @@ public:
                             const glm::quat& rotation, Transform* parent = nullptr);
     GameObject* Instantiate(const PrefabRef& prefab, const glm::vec3& position,
                             const glm::quat& rotation, Transform* parent = nullptr);
+    // As above, but the copy's root starts with the given active flag whatever the original's,
+    // so a copy made inactive runs no Awake, OnEnable or Start until it is activated.
+    GameObject* Instantiate(const GameObject* original, const glm::vec3& position,
+                            const glm::quat& rotation, Transform* parent, bool active);
 
     // Deferred to the end of the frame; the object stops receiving callbacks at once.
     void Destroy(GameObject* go);
