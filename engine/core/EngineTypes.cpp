@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/StaticBatch.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/sprite/TextMesh.h"
 #include "engine/sprite/UIButton.h"
 #include "engine/sprite/UICamera.h"
 
@@ -28,6 +29,7 @@ void RegisterEngineTypes() {
     Registry::Register<Sprite>("Sprite");
     Registry::Register<UICamera>("UICamera");
     Registry::Register<UIButton>("UIButton");
+    Registry::Register<TextMesh>("TextMesh");
 }
 
 }  // namespace engine

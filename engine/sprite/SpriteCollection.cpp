@@ -106,7 +106,70 @@ bool SpriteCollection::Parse(std::string_view json, std::string& error) {
         mIndex.emplace(f.name, static_cast<int>(mFrames.size()));
         mFrames.push_back(std::move(f));
     }
+    // A glyph picture's rect in page pixels becomes page fractions and a design size.
+    auto ReadGlyphImage = [this](const nlohmann::json& gj, const char* rectKey,
+                                 const char* bearingKey, GlyphImage& out) {
+        glm::vec4 rect{0.0f};
+        if (!ReadVec<4>(gj, rectKey, rect) || rect.z <= 0.0f || rect.w <= 0.0f) return false;
+        out.uv = {rect.x / mPageSize.x, rect.y / mPageSize.y, (rect.x + rect.z) / mPageSize.x,
+                  (rect.y + rect.w) / mPageSize.y};
+        out.size = glm::vec2(rect.z, rect.w) / static_cast<float>(mScale);
+        ReadVec<2>(gj, bearingKey, out.bearing);
+        return true;
+    };
+    mFonts.clear();
+    if (auto fonts = j.find("fonts"); fonts != j.end()) {
+        if (!fonts->is_array()) {
+            error = "\"fonts\" is not a list";
+            return false;
+        }
+        for (const nlohmann::json& fj : *fonts) {
+            GlyphFont font;
+            auto glyphs = fj.is_object() ? fj.find("glyphs") : fj.end();
+            if (!fj.is_object() || !fj.contains("name") || !fj["name"].is_string() ||
+                glyphs == fj.end() || !glyphs->is_array()) {
+                error = fmt::format("font {}: needs \"name\" and \"glyphs\"", mFonts.size());
+                return false;
+            }
+            font.name = fj["name"].get<std::string>();
+            font.size = fj.value("size", 0.0f);
+            font.ascent = fj.value("ascent", 0.0f);
+            font.descent = fj.value("descent", 0.0f);
+            font.lineHeight = fj.value("lineHeight", font.ascent + font.descent);
+            for (const nlohmann::json& gj : *glyphs) {
+                Glyph g;
+                if (!gj.is_object() || !gj.contains("code") || !gj["code"].is_number_unsigned()) {
+                    error = fmt::format("font {}: a glyph needs a \"code\"", font.name);
+                    return false;
+                }
+                g.code = gj["code"].get<char32_t>();
+                g.advance = gj.value("advance", 0.0f);
+                ReadGlyphImage(gj, "rect", "bearing", g.fill);
+                font.hasBacks |= ReadGlyphImage(gj, "back", "backBearing", g.back);
+                font.glyphs.push_back(g);
+            }
+            std::sort(font.glyphs.begin(), font.glyphs.end(),
+                      [](const Glyph& a, const Glyph& b) { return a.code < b.code; });
+            mFonts.push_back(std::move(font));
+        }
+    }
     return true;
+}
+
+const Glyph* GlyphFont::Find(char32_t code) const {
+    auto it = std::lower_bound(glyphs.begin(), glyphs.end(), code,
+                               [](const Glyph& g, char32_t c) { return g.code < c; });
+    return it != glyphs.end() && it->code == code ? &*it : nullptr;
+}
+
+const GlyphFont* SpriteCollection::FindFont(std::string_view font) const {
+    for (const GlyphFont& f : mFonts)
+        if (f.name == font) return &f;
+    std::string key(font);
+    if (mReportedFonts.insert(key).second)
+        Log::Error("sprite collection {}: no font named \"{}\"; its text draws nothing", mName,
+                   key);
+    return nullptr;
 }
 
 int SpriteCollection::Find(std::string_view sprite) const {

@@ -1,7 +1,8 @@
 #pragma once
 // One page of a sprite collection as the atlas tool wrote it: where each named sprite lies on the
-// page, its design size, pivot and 9-slice borders. Read once per collection and scale, kept for
-// the program's life so that sprites may hold plain pointers to their entries.
+// page, its design size, pivot and 9-slice borders, and the glyphs of its run-time fonts. Read once
+// per collection and scale, kept for the program's life so that sprites may hold plain pointers to
+// their entries.
 #include <glm/glm.hpp>
 
 #include <string>
@@ -19,6 +20,38 @@ struct SpriteFrame {
     glm::vec2 pivot{0.5f};  // fractions of the size from the top-left corner
     glm::vec4 slice{0.0f};  // left, top, right, bottom borders in design pixels
     bool sliced = false;
+};
+
+// One character of a run-time font: where its picture lies on the page and how it sits on the
+// line. Design pixels, y up from the baseline.
+struct GlyphImage {
+    glm::vec4 uv{0.0f};       // left, top, right, bottom in page fractions (v down)
+    glm::vec2 size{0.0f};     // zero for none
+    glm::vec2 bearing{0.0f};  // from the pen to the picture's left edge, and up to its top edge
+};
+
+struct Glyph {
+    char32_t code = 0;
+    GlyphImage fill;  // none for whitespace
+    GlyphImage back;  // shadow and outline, drawn under all the fills of a text
+    float advance = 0.0f;
+};
+
+// A font the atlas tool drew into the page, one glyph per character of its set.
+struct GlyphFont {
+    std::string name;
+    float size = 0.0f;  // em size in design pixels
+    float ascent = 0.0f, descent = 0.0f, lineHeight = 0.0f;
+    std::vector<Glyph> glyphs;  // ascending by code; code 0 is the box drawn for missing ones
+    bool hasBacks = false;      // some glyph has a back picture (the style has outline or shadow)
+
+    // The glyph of `code`, or null.
+    const Glyph* Find(char32_t code) const;
+    // True the first time a missing `code` is reported, so that each is logged once.
+    bool FirstReportOf(char32_t code) const { return mReported.insert(code).second; }
+
+private:
+    mutable std::unordered_set<char32_t> mReported;
 };
 
 class SpriteCollection {
@@ -46,6 +79,9 @@ public:
 
     // The index of a sprite, or kNotFound; a missing name is logged once per collection.
     int Find(std::string_view sprite) const;
+    // A run-time font of the page, or null; a missing name is logged once per collection.
+    const GlyphFont* FindFont(std::string_view font) const;
+    const std::vector<GlyphFont>& fonts() const { return mFonts; }
 
 private:
     std::string mName;
@@ -54,7 +90,8 @@ private:
     std::string mImagePath;
     std::vector<SpriteFrame> mFrames;
     std::unordered_map<std::string, int> mIndex;
-    mutable std::unordered_set<std::string> mReported;
+    std::vector<GlyphFont> mFonts;
+    mutable std::unordered_set<std::string> mReported, mReportedFonts;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteCollection.h"
+#include "engine/sprite/TextMesh.h"
 #include "engine/sprite/UICamera.h"
 
 namespace engine {
@@ -26,8 +27,9 @@ struct Item {
     float z;
     int order;
     uint32_t sequence;  // keeps equal keys in list order, so the picture does not flicker
-    Sprite* sprite;
+    Sprite* sprite;     // or null for a text
     const SpriteFrame* frame;
+    TextMesh* text;
 };
 
 struct Gpu {
@@ -143,6 +145,36 @@ int EmitSprite(std::vector<Vertex>& out, Sprite& s, const SpriteFrame& f, float 
     return n * n;
 }
 
+// Appends a text's laid-out quads through its object's matrix. Unrotated text has each glyph
+// moved so that its fill's corner sits on a whole target pixel (its back moved alike), so glyphs
+// drawn at their page's own scale copy its pixels one to one instead of blurring across two.
+int EmitText(std::vector<Vertex>& out, const TextMesh& t, glm::vec2 halfSize) {
+    const glm::mat4 m = t.transform().localToWorldMatrix();
+    const glm::vec4 tint{glm::vec3(t.color) * t.color.a, t.color.a};
+    const bool snap = m[0][1] == 0.0f && m[1][0] == 0.0f;
+    const auto& fills = t.quads();
+    const auto& backs = t.backs();
+    auto offset = [&](const TextMesh::Quad& q) {
+        if (!snap) return glm::vec2(0.0f);
+        const glm::vec2 corner = glm::vec2(m * glm::vec4(q.left, q.top, 0.0f, 1.0f)) + halfSize;
+        return glm::round(corner) - corner;
+    };
+    auto emit = [&](const TextMesh::Quad& q, glm::vec2 d) {
+        const float xs[2] = {q.left, q.right}, ys[2] = {q.top, q.bottom};
+        const float us[2] = {q.uv.x, q.uv.z}, vs[2] = {q.uv.y, q.uv.w};
+        for (int k = 0; k < 4; ++k) {
+            const glm::vec2 p = glm::vec2(m * glm::vec4(xs[k & 1], ys[k >> 1], 0.0f, 1.0f)) + d;
+            out.push_back({p.x, p.y, us[k & 1], vs[k >> 1], tint.r, tint.g, tint.b, tint.a});
+        }
+    };
+    // Every back before any fill, so no outline covers a neighbouring glyph.
+    for (size_t i = 0; i < backs.size(); ++i)
+        emit(backs[i], offset(fills[i]));
+    for (const TextMesh::Quad& q : fills)
+        emit(q, offset(q));
+    return static_cast<int>(backs.size() + fills.size());
+}
+
 GLuint Compile(GLenum type, const std::string& src, std::string& error) {
     GLuint sh = glCreateShader(type);
     const char* p = src.c_str();
@@ -242,7 +274,17 @@ void SpriteRenderer::Prepare() {
         if (!s->visible || s->isBeingDestroyed()) continue;
         const SpriteFrame* f = s->Resolve(scale);
         if (!f) continue;
-        st.items.push_back({s->transform().position().z, s->order, seq++, s, f});
+        st.items.push_back({s->transform().position().z, s->order, seq++, s, f, nullptr});
+    }
+    int texts = 0;
+    for (TextMesh* t : TextMesh::Enabled()) {
+        if (!t->visible || t->isBeingDestroyed()) continue;
+        // One unit of the camera is a target pixel: the page follows the drawn size.
+        const glm::mat4& m = t->transform().localToWorldMatrix();
+        const float pixels = t->size * glm::length(glm::vec2(m[0]));
+        if (!t->Refresh(TextMesh::PageScaleFor(pixels)) || t->quads().empty()) continue;
+        st.items.push_back({t->transform().position().z, t->order, seq++, nullptr, nullptr, t});
+        ++texts;
     }
     std::sort(st.items.begin(), st.items.end(), [](const Item& a, const Item& b) {
         if (a.z != b.z) return a.z > b.z;
@@ -255,17 +297,20 @@ void SpriteRenderer::Prepare() {
     st.batches.clear();
     uint32_t quads = 0;
     for (const Item& it : st.items) {
-        const SpriteCollection* page = it.sprite->resolvedCollection();
-        const int n = EmitSprite(st.vertices, *it.sprite, *it.frame,
-                                 static_cast<float>(page->scale()), page->pageSize());
+        const SpriteCollection* page =
+            it.sprite ? it.sprite->resolvedCollection() : it.text->resolvedCollection();
+        const int n = it.sprite ? EmitSprite(st.vertices, *it.sprite, *it.frame,
+                                             static_cast<float>(page->scale()), page->pageSize())
+                                : EmitText(st.vertices, *it.text, st.halfSize);
         if (st.batches.empty() || st.batches.back().page != page)
             st.batches.push_back({page, quads, 0});
         st.batches.back().quadCount += static_cast<uint32_t>(n);
         quads += static_cast<uint32_t>(n);
-        st.order.push_back(it.sprite);
+        if (it.sprite) st.order.push_back(it.sprite);
     }
     st.stats = {};
-    st.stats.sprites = static_cast<int>(st.items.size());
+    st.stats.sprites = static_cast<int>(st.items.size()) - texts;
+    st.stats.texts = texts;
     st.stats.quads = static_cast<int>(quads);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Draws every visible sprite on an active object through the interface camera, after the 3D
-// cameras: sorted by depth (farther first) then order, merged into one draw per run of sprites
-// on the same atlas page, blended as premultiplied alpha and tinted by the sprite's colour.
+// Draws every visible sprite and text mesh on an active object through the interface camera,
+// after the 3D cameras: sorted by depth (farther first) then order, merged into one draw per run
+// of them on the same atlas page, blended as premultiplied alpha and tinted by their colour.
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +19,8 @@ public:
     };
     struct Stats {
         int sprites = 0;    // sprites drawn (with a sprite found in their collection)
-        int quads = 0;      // 1 per sprite, 9 per sliced panel
+        int texts = 0;      // text meshes drawn (with their font found and something to show)
+        int quads = 0;      // 1 per sprite, 9 per sliced panel, 1 per glyph with ink
         int drawCalls = 0;  // batches whose page could be shown
     };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "engine/sprite/SpriteCollection.h"
 #include "tools/atlas/AtlasBuilder.h"
 #include "tools/atlas/AtlasWriter.h"
 #include "tools/atlas/Collection.h"
@@ -249,6 +250,91 @@ TEST(AtlasSource, RejectsFaultsNamingFileLineSpriteAndField) {
          "styles.s.name: a style cannot give this"},
         {R"({"scale": [1], "palette": {"p": "red"}, "sprites": [{"name": "a", "text": "x", "size": 9}]})",
          "palette.p: \"red\" is not a colour"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = ErrorOf(c.text);
+        EXPECT_NE(error.find(c.message), std::string::npos)
+            << "source: " << c.text << "\nexpected: " << c.message << "\ngot: " << error;
+    }
+}
+
+TEST(AtlasSource, ReadsGlyphFontsWithTheirCharacterSets) {
+    edo::test::TempDir dir;
+    dir.Write("Text/jp/help_0", "\xEF\xBB\xBF\u6F22\u5B57\u3001\r\n\u304B\u306A\t\u5B57");
+    dir.Write("Text/en/help_0", "Hi\n\n~\u00E9");
+    dir.Write("Text/.notes", "\u9B31");
+    const std::string text = R"({
+  "scale": [1],
+  "styles": {"label": {"font": "bold", "size": 20, "fill": "#ffffff"}},
+  "fonts": [
+    {"name": "help", "style": "label", "size": 22,
+     "characters": {"folders": ["../Text", "../NotYet"]}},
+    {"name": "title", "size": 30, "outline": {"color": "#000000", "width": 2},
+     "characters": {"sets": ["ascii"], "text": "\u57CE"}}
+  ]
+})";
+    const Collection c = ParseCollection((dir.path() / "sprites" / "Test.json").string(), text);
+    EXPECT_TRUE(c.sprites.empty());
+    ASSERT_EQ(c.fonts.size(), 2u);
+    const GlyphFontSource& help = c.fonts[0];
+    EXPECT_EQ(help.name, "help");
+    EXPECT_EQ(help.line, 5);
+    EXPECT_EQ(help.style.font, FontWeight::Bold) << "from the style";
+    EXPECT_EQ(help.style.size, 22.0f);
+    auto has = [](const GlyphFontSource& f, char32_t ch) {
+        return f.characters.find(ch) != std::u32string::npos;
+    };
+    for (char32_t ch : {U' ', U'A', U'~', U'\u3042', U'\u30A2', U'\u30FC', U'\u3002', U'\uFF01',
+                        U'\u2026', U'\u6F22', U'\u5B57', U'\u00E9'})
+        EXPECT_TRUE(has(help, ch)) << "U+" << std::hex << static_cast<unsigned>(ch);
+    for (char32_t ch : {U'\u9B31', U'\uFEFF', U'\n', U'\r', U'\t', U'\u57CE'})
+        EXPECT_FALSE(has(help, ch)) << "U+" << std::hex << static_cast<unsigned>(ch);
+    EXPECT_TRUE(std::is_sorted(help.characters.begin(), help.characters.end()));
+    EXPECT_EQ(std::adjacent_find(help.characters.begin(), help.characters.end()),
+              help.characters.end());
+    ASSERT_TRUE(help.required.count(U'\u5B57'));
+    EXPECT_NE(help.required.at(U'\u5B57').find("jp/help_0:1"), std::string::npos)
+        << "where it is first seen: " << help.required.at(U'\u5B57');
+    EXPECT_NE(help.required.at(U'\u00E9').find("en/help_0:3"), std::string::npos);
+    EXPECT_FALSE(help.required.count(U'\u3042')) << "from a named set, not from a file";
+
+    const GlyphFontSource& title = c.fonts[1];
+    EXPECT_TRUE(has(title, U'A'));
+    EXPECT_TRUE(has(title, U'\u57CE'));
+    EXPECT_FALSE(has(title, U'\u3042')) << "only the sets it names";
+    EXPECT_EQ(title.characters.size(), 96u);
+    ASSERT_TRUE(title.style.outline);
+    EXPECT_EQ(title.required.at(U'\u57CE'), "characters.text");
+}
+
+TEST(AtlasSource, RejectsGlyphFontFaults) {
+    edo::test::TempDir dir;
+    dir.Write("Bad/a.txt", "ok\n\xff");
+    const std::string badFolder = (dir.path() / "Bad").string();
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const auto font = [](const std::string& fields) {
+        return "{\"scale\": [1],\n\"fonts\": [\n{\"name\": \"f\", \"size\": 20" + fields + "}\n]}";
+    };
+    const Case cases[] = {
+        {R"({"scale": [1]})", "Test.json: sprites: missing"},
+        {R"({"scale": [1], "fonts": []})", "fonts: expected a non-empty array"},
+        {font(R"(, "characters": {"sets": ["kanji"]})"),
+         "Test.json:3: font \"f\": characters.sets[0]: \"kanji\" is not one of ascii, "
+         "japanese_punctuation, hiragana, katakana"},
+        {font(R"(, "characters": {"colour": 1})"),
+         "font \"f\": characters.colour: not a field of a character set"},
+        {font(R"(, "characters": {"folders": "Text"})"),
+         "font \"f\": characters.folders: expected an array of folders"},
+        {font(R"(, "characters": {"folders": [")" + badFolder + R"("]})"),
+         "font \"f\": characters.folders: " + badFolder + "/a.txt: not valid UTF-8"},
+        {font(R"(, "digits": "n_")"), "font \"f\": digits: not a field of a glyph font"},
+        {"{\"scale\": [1], \"fonts\": [{\"name\": \"f\"}]}", "font \"f\": size: missing"},
+        {"{\"scale\": [1], \"fonts\": [{\"size\": 9}]}", "Test.json: fonts[0].name: missing"},
+        {R"({"scale": [1], "fonts": [{"name": "f", "size": 9}, {"name": "f", "size": 8}]})",
+         "font \"f\": name: used by an earlier font"},
     };
     for (const auto& c : cases) {
         const std::string error = ErrorOf(c.text);
@@ -587,6 +673,131 @@ TEST_F(AtlasBuild, ReportsWhatCannotBeMade) {
     }
 }
 
+const std::string kFonts = R"({"scale": [1, 2],
+"sprites": [{"name": "dot", "shape": "circle", "size": [9, 9], "fill": "#ff0000"}],
+"fonts": [
+  {"name": "plain", "size": 20, "fill": "#ffffff", "characters": {"sets": ["ascii", "hiragana"]}},
+  {"name": "framed", "font": "bold", "size": 24, "fill": "#ffffff",
+   "outline": {"color": "#000000", "width": 3}, "shadow": {"color": "#00000080", "offset": [0, 2]},
+   "characters": {"sets": ["ascii"], "text": "\u6C5F\u6238"}}
+]})";
+
+const AtlasGlyph* FindGlyph(const AtlasFont& font, char32_t code) {
+    for (const auto& g : font.glyphs)
+        if (g.code == code) return &g;
+    return nullptr;
+}
+
+int InkIn(const AtlasPage& page, const AtlasGlyphImage& im) {
+    int inked = 0;
+    for (int y = 0; y < im.height; ++y)
+        for (int x = 0; x < im.width; ++x)
+            inked += PixelOf(page, im.x + x, im.y + y).a > 0;
+    return inked;
+}
+
+TEST_F(AtlasBuild, GlyphFontsDrawEveryCharacterAtBothScalesWithItsMetrics) {
+    const auto pages = Build(kFonts);
+    ASSERT_EQ(pages.size(), 2u);
+    for (const AtlasPage& page : pages) {
+        ASSERT_EQ(page.fonts.size(), 2u);
+        const AtlasFont& plain = page.fonts[0];
+        EXPECT_EQ(plain.name, "plain");
+        EXPECT_EQ(plain.glyphs.size(), 1u + 95u + 93u) << "the box, ASCII and the hiragana";
+        EXPECT_EQ(plain.glyphs.front().code, 0u) << "the box comes first";
+        EXPECT_GT(InkIn(page, plain.glyphs.front().fill), 0);
+        EXPECT_NEAR(plain.ascent + plain.descent, 20.0f * 1.448f, 0.1f) << "Noto CJK's line box";
+        EXPECT_GE(plain.lineHeight, plain.ascent + plain.descent - 0.05f);
+
+        const AtlasGlyph* space = FindGlyph(plain, U' ');
+        ASSERT_TRUE(space);
+        EXPECT_EQ(space->fill.width, 0) << "whitespace has no picture";
+        EXPECT_GT(space->advance, 3.0f);
+        const AtlasGlyph* a = FindGlyph(plain, U'\u3042');
+        ASSERT_TRUE(a);
+        EXPECT_GT(InkIn(page, a->fill), a->fill.width * a->fill.height / 8);
+        EXPECT_NEAR(a->advance, 20.0f, 0.01f) << "kana are one em wide";
+        const AtlasGlyph* g = FindGlyph(plain, U'g');
+        ASSERT_TRUE(g);
+        EXPECT_LT(g->fill.top - static_cast<float>(g->fill.height) / page.scale, 0.0f)
+            << "a descender reaches below the baseline";
+        EXPECT_EQ(g->back.width, 0) << "no outline, no shadow: no back";
+
+        const AtlasFont& framed = page.fonts[1];
+        const AtlasGlyph* e = FindGlyph(framed, U'\u6C5F');
+        ASSERT_TRUE(e);
+        ASSERT_GT(e->back.width, 0);
+        EXPECT_GT(e->back.width, e->fill.width) << "the outline reaches around the fill";
+        EXPECT_LT(e->back.left, e->fill.left);
+        EXPECT_GT(e->back.top, e->fill.top);
+        EXPECT_FALSE(FindGlyph(framed, U'\u3042')) << "not in its set";
+    }
+    // Advances are unhinted, so a line lays out alike from either page.
+    for (std::size_t f = 0; f < 2; ++f)
+        for (std::size_t i = 0; i < pages[0].fonts[f].glyphs.size(); ++i)
+            EXPECT_NEAR(pages[0].fonts[f].glyphs[i].advance, pages[1].fonts[f].glyphs[i].advance,
+                        1e-3f);
+}
+
+TEST_F(AtlasBuild, GlyphFontsAreDescribedAsTheEngineReadsThem) {
+    const auto pages = Build(kFonts);
+    for (const AtlasPage& page : pages) {
+        engine::SpriteCollection read;
+        std::string error;
+        ASSERT_TRUE(read.Parse(DescribePage(page), error)) << error;
+        ASSERT_NE(read.Find("dot"), engine::SpriteCollection::kNotFound);
+        ASSERT_EQ(read.fonts().size(), 2u);
+        const engine::GlyphFont* framed = read.FindFont("framed");
+        ASSERT_TRUE(framed);
+        EXPECT_TRUE(framed->hasBacks);
+        EXPECT_FALSE(read.FindFont("plain")->hasBacks);
+        const AtlasGlyph* written = FindGlyph(page.fonts[1], U'A');
+        const engine::Glyph* a = framed->Find(U'A');
+        ASSERT_TRUE(written && a);
+        const float s = static_cast<float>(page.scale);
+        EXPECT_FLOAT_EQ(a->fill.uv.x, static_cast<float>(written->fill.x) / page.width);
+        EXPECT_FLOAT_EQ(a->fill.uv.w,
+                        static_cast<float>(written->fill.y + written->fill.height) / page.height);
+        EXPECT_FLOAT_EQ(a->fill.size.x, static_cast<float>(written->fill.width) / s);
+        EXPECT_FLOAT_EQ(a->back.bearing.y, written->back.top);
+        EXPECT_FLOAT_EQ(a->advance, written->advance);
+        EXPECT_FLOAT_EQ(framed->lineHeight, page.fonts[1].lineHeight);
+        EXPECT_TRUE(framed->Find(0)) << "the box";
+        EXPECT_EQ(framed->Find(U'\u3042'), nullptr);
+    }
+    const auto again = Build(kFonts);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pages[i].rgba, again[i].rgba) << "the same sources give the same page";
+        EXPECT_EQ(DescribePage(pages[i]), DescribePage(again[i]));
+    }
+}
+
+TEST_F(AtlasBuild, GlyphFontsReportCharactersTheFaceLacks) {
+    edo::test::TempDir dir;
+    dir.Write("Text/jp/a.txt", "\u3042\n\U0001F600");
+    const std::string file = (dir.path() / "sprites" / "Test.json").string();
+    auto error =
+        [&](const std::string& characters) {
+            try {
+                BuildAtlasPages(ParseCollection(file, R"({"scale": [1], "fonts": [
+{"name": "f", "size": 20, "characters": )" + characters + "}]}"),
+                                *text);
+            } catch (const SourceError& e) {
+                return std::string(e.what());
+            }
+            return std::string("(no error)");
+        };
+    EXPECT_NE(error(R"({"text": "A\ud83d\ude00"})")
+                  .find(":2: font \"f\": characters: the face has no glyph for U+1F600 "
+                        "(characters.text)"),
+              std::string::npos);
+    EXPECT_NE(error(R"({"folders": ["../Text"]})").find("U+1F600 (" + dir.str()), std::string::npos)
+        << error(R"({"folders": ["../Text"]})");
+    EXPECT_NE(error(R"({"folders": ["../Text"]})").find("a.txt:2)"), std::string::npos);
+    // The named sets are whole ranges: code points no face has are left out without a word.
+    EXPECT_EQ(error(R"({"sets": ["japanese_punctuation", "katakana"]})"), "(no error)");
+}
+
 // ---------------------------------------------------------------------------------------------
 // The game's own collection, as the build made it
 
@@ -626,6 +837,33 @@ TEST(AtlasContent, InterfaceCollectionIsBuiltAtBothScales) {
         else
             for (const auto& [name, s] : byName)
                 EXPECT_EQ(s["rect"][2].get<int>(), 2 * oneX[name]["rect"][2].get<int>()) << name;
+    }
+}
+
+TEST(AtlasContent, RunTimeFontsAreBuiltAtBothScales) {
+    const fs::path folder = fs::path(EDO_CONTENT_DIR) / "sprites";
+    const std::pair<std::string, std::string> fonts[] = {{"Fonts", "help"},
+                                                         {"Captions", "caption"}};
+    for (const auto& [collection, name] : fonts) {
+        for (int scale : {1, 2}) {
+            const std::string base = collection + "@" + std::to_string(scale) + "x";
+            std::ifstream in(folder / (base + ".json"));
+            ASSERT_TRUE(in) << (folder / (base + ".json"));
+            const json j = json::parse(in);
+            std::set<unsigned> codes;
+            for (const auto& f : j["fonts"])
+                if (f["name"] == name)
+                    for (const auto& g : f["glyphs"])
+                        codes.insert(g["code"].get<unsigned>());
+            ASSERT_FALSE(codes.empty()) << name << " at " << scale;
+            for (unsigned c : {0u, 0x20u, 0x41u, 0x7Eu, 0x3001u, 0x3002u, 0x300Cu, 0x3042u, 0x3093u,
+                               0x30A2u, 0x30F3u, 0x30FCu, 0xFF01u})
+                EXPECT_TRUE(codes.count(c)) << name << " lacks U+" << std::hex << c;
+            SDL_Surface* png = IMG_Load((folder / (base + ".png")).string().c_str());
+            ASSERT_TRUE(png) << IMG_GetError();
+            EXPECT_EQ(png->w, j["size"][0].get<int>());
+            SDL_FreeSurface(png);
+        }
     }
 }
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <utility>
 
+#include "tools/atlas/GlyphRenderer.h"
 #include "tools/atlas/Packer.h"
 #include "tools/atlas/ShapeRenderer.h"
 #include "tools/atlas/SourceError.h"
@@ -48,6 +51,60 @@ void Compose(AtlasPage& page, const Image& drawing, int px, int py, int w, int h
     }
 }
 
+char* CodeName(char32_t c, char (&buffer)[16]) {
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
+    return buffer;
+}
+
+// The glyphs of every font at one scale; `images` gets each font's pictures, fill then back of
+// each glyph in order (empty ones included).
+std::vector<AtlasFont> DrawFonts(const Collection& collection, GlyphRenderer& glyphs, int scale,
+                                 std::vector<std::vector<Image>>& images) {
+    std::vector<AtlasFont> fonts;
+    const float s = static_cast<float>(scale);
+    for (const GlyphFontSource& source : collection.fonts) {
+        AtlasFont font;
+        font.name = source.name;
+        font.size = source.style.size;
+        const FaceMetrics m = glyphs.Metrics(source.style, scale);
+        font.ascent = m.ascent / s;
+        font.descent = m.descent / s;
+        font.lineHeight = m.lineHeight / s;
+        std::vector<Image> pictures;
+        auto place = [&](AtlasGlyphImage& at, PlacedImage& p) {
+            at.width = p.image.width();
+            at.height = p.image.height();
+            at.left = static_cast<float>(p.left) / s;
+            at.top = static_cast<float>(p.top) / s;
+            pictures.push_back(std::move(p.image));
+        };
+        auto add = [&](char32_t code, RenderedGlyph g) {
+            AtlasGlyph a;
+            a.code = code;
+            a.advance = g.advance / s;
+            place(a.fill, g.fill);
+            place(a.back, g.back);
+            font.glyphs.push_back(a);
+        };
+        add(0, glyphs.Replacement(source.style, scale));
+        for (char32_t c : source.characters) {
+            if (!glyphs.Has(source.style.font, c)) {
+                auto it = source.required.find(c);
+                if (it == source.required.end()) continue;
+                char code[16];
+                throw SourceError::At(collection.file, source.line, source.name, "characters",
+                                      std::string("the face has no glyph for ") +
+                                          CodeName(c, code) + " (" + it->second + ")",
+                                      "font");
+            }
+            add(c, glyphs.Render(source.style, scale, c));
+        }
+        fonts.push_back(std::move(font));
+        images.push_back(std::move(pictures));
+    }
+    return fonts;
+}
+
 }  // namespace
 
 std::vector<AtlasPage> BuildAtlasPages(const Collection& collection, TextRenderer& text,
@@ -89,6 +146,9 @@ std::vector<AtlasPage> BuildAtlasPages(const Collection& collection, TextRendere
         if (sprites[i].sizeGroup >= 0)
             std::tie(designW[i], designH[i]) = groups[sprites[i].sizeGroup];
 
+    std::unique_ptr<GlyphRenderer> glyphs;
+    if (!collection.fonts.empty()) glyphs = std::make_unique<GlyphRenderer>(text.files());
+
     std::vector<AtlasPage> pages;
     for (std::size_t si = 0; si < collection.scales.size(); ++si) {
         const int scale = collection.scales[si];
@@ -104,6 +164,21 @@ std::vector<AtlasPage> BuildAtlasPages(const Collection& collection, TextRendere
                                           "x, too large for a page of at most " +
                                           std::to_string(options.maxSide) + " pixels a side");
         }
+        // Glyph pictures are packed after the sprites, those with ink only.
+        std::vector<std::vector<Image>> glyphImages;
+        std::vector<AtlasFont> fonts;
+        if (glyphs) fonts = DrawFonts(collection, *glyphs, scale, glyphImages);
+        for (std::size_t f = 0; f < fonts.size(); ++f)
+            for (const AtlasGlyph& g : fonts[f].glyphs)
+                for (const AtlasGlyphImage* im : {&g.fill, &g.back}) {
+                    if (im->width == 0) continue;
+                    if (im->width + options.padding > options.maxSide ||
+                        im->height + options.padding > options.maxSide)
+                        throw SourceError::At(collection.file, collection.fonts[f].line,
+                                              fonts[f].name, "size",
+                                              "its glyphs are too large for a page", "font");
+                    sizes.push_back({im->width, im->height});
+                }
         const auto packed = PackRects(sizes, options.padding, options.maxSide);
         if (!packed)
             throw SourceError::At(
@@ -135,6 +210,20 @@ std::vector<AtlasPage> BuildAtlasPages(const Collection& collection, TextRendere
             s.slice = sprites[i].slice;
             page.sprites.push_back(std::move(s));
         }
+        std::size_t next = count;
+        for (std::size_t f = 0; f < fonts.size(); ++f) {
+            std::size_t picture = 0;
+            for (AtlasGlyph& glyph : fonts[f].glyphs)
+                for (AtlasGlyphImage* im : {&glyph.fill, &glyph.back}) {
+                    const Image& drawing = glyphImages[f][picture++];
+                    if (im->width == 0) continue;
+                    const auto [x, y] = packed->positions[next++];
+                    im->x = x;
+                    im->y = y;
+                    Compose(page, drawing, x, y, im->width, im->height, options.padding / 2);
+                }
+        }
+        page.fonts = std::move(fonts);
         pages.push_back(std::move(page));
     }
     return pages;

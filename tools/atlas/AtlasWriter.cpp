@@ -68,6 +68,18 @@ std::string Quoted(const std::string& s) {
     return nlohmann::json(s).dump();
 }
 
+// `, "rect": [x, y, w, h], "bearing": [left, top]` of a glyph's picture; nothing for none.
+std::string GlyphImage(const char* rectKey, const char* bearingKey, const AtlasGlyphImage& im) {
+    if (im.width == 0) return {};
+    std::string out = ", \"";
+    out += rectKey;
+    out += "\": [" + std::to_string(im.x) + ", " + std::to_string(im.y) + ", " +
+           std::to_string(im.width) + ", " + std::to_string(im.height) + "], \"";
+    out += bearingKey;
+    out += "\": [" + Number(im.left) + ", " + Number(im.top) + "]";
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(const AtlasPage& page) {
@@ -120,7 +132,29 @@ std::string DescribePage(const AtlasPage& page) {
                    Number(s.slice->right) + ", " + Number(s.slice->bottom) + "]";
         out += "}";
     }
-    out += "\n  ]\n}\n";
+    out += "\n  ]";
+    if (!page.fonts.empty()) {
+        out += ",\n  \"fonts\": [";
+        for (std::size_t f = 0; f < page.fonts.size(); ++f) {
+            const AtlasFont& font = page.fonts[f];
+            out += f == 0 ? "\n" : ",\n";
+            out += "    {\"name\": " + Quoted(font.name) + ", \"size\": " + Number(font.size) +
+                   ", \"ascent\": " + Number(font.ascent) +
+                   ", \"descent\": " + Number(font.descent) +
+                   ", \"lineHeight\": " + Number(font.lineHeight) + ", \"glyphs\": [";
+            for (std::size_t g = 0; g < font.glyphs.size(); ++g) {
+                const AtlasGlyph& glyph = font.glyphs[g];
+                out += g == 0 ? "\n" : ",\n";
+                out += "      {\"code\": " + std::to_string(static_cast<unsigned>(glyph.code));
+                out += GlyphImage("rect", "bearing", glyph.fill);
+                out += GlyphImage("back", "backBearing", glyph.back);
+                out += ", \"advance\": " + Number(glyph.advance) + "}";
+            }
+            out += "\n    ]}";
+        }
+        out += "\n  ]";
+    }
+    out += "\n}\n";
     return out;
 }
 

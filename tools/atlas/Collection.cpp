@@ -13,6 +13,7 @@
 #include <set>
 #include <utility>
 
+#include "tools/atlas/CharacterSet.h"
 #include "tools/atlas/SourceError.h"
 #include "tools/atlas/Utf8.h"
 
@@ -55,9 +56,10 @@ struct Where {
     std::string_view file;
     int line = 0;
     std::string sprite;
+    std::string_view kind = "sprite";
 
     [[noreturn]] void Fail(std::string_view field, std::string_view problem) const {
-        throw SourceError::At(file, line, sprite, field, problem);
+        throw SourceError::At(file, line, sprite, field, problem, kind);
     }
 };
 
@@ -382,13 +384,26 @@ public:
         ParseScales(f.Need("scale"), c.scales);
         if (const json* p = f.Take("palette")) ParsePalette(*p);
         if (const json* s = f.Take("styles")) ParseStyles(*s);
-        const json& sprites = f.Need("sprites");
-        if (!sprites.is_array() || sprites.empty())
+        const json* fonts = f.Take("fonts");
+        const json* sprites = fonts ? f.Take("sprites") : &f.Need("sprites");
+        if (sprites && (!sprites->is_array() || sprites->empty()))
             Where{mFile, FindLine(mText, "sprites", ""), ""}.Fail("sprites",
                                                                   "expected a non-empty array");
+        if (fonts && (!fonts->is_array() || fonts->empty()))
+            Where{mFile, FindLine(mText, "fonts", ""), ""}.Fail("fonts",
+                                                                "expected a non-empty array");
         f.Finish("a collection");
-        for (std::size_t i = 0; i < sprites.size(); ++i)
-            ParseEntry(sprites[i], i, c.sprites);
+        if (sprites)
+            for (std::size_t i = 0; i < sprites->size(); ++i)
+                ParseEntry((*sprites)[i], i, c.sprites);
+        if (fonts)
+            for (std::size_t i = 0; i < fonts->size(); ++i)
+                c.fonts.push_back(ParseFont((*fonts)[i], i));
+        std::set<std::string> fontNames;
+        for (const auto& font : c.fonts)
+            if (!fontNames.insert(font.name).second)
+                throw SourceError::At(mFile, font.line, font.name, "name",
+                                      "used by an earlier font", "font");
 
         std::set<std::string> seen;
         for (const auto& s : c.sprites)
@@ -529,6 +544,100 @@ private:
         } else {
             out.push_back(ParseShapeSprite(f, kind, std::move(base)));
         }
+    }
+
+    // Merges the entry over its style, as for sprites.
+    json WithStyle(const json& entry, const Where& w) const {
+        auto s = entry.find("style");
+        if (s == entry.end()) return entry;
+        const std::string name = String(*s, w, "style");
+        auto it = mStyles.find(name);
+        if (it == mStyles.end()) w.Fail("style", "no style named \"" + name + "\"");
+        json merged = it->second;
+        for (auto e = entry.begin(); e != entry.end(); ++e)
+            if (e.key() != "style") merged[e.key()] = e.value();
+        return merged;
+    }
+
+    GlyphFontSource ParseFont(const json& entry, std::size_t index) {
+        const std::string entryPath = Index("fonts", index);
+        Where w{mFile, 0, ""};
+        if (!entry.is_object()) w.Fail(entryPath, "expected an object");
+        GlyphFontSource font;
+        if (auto n = entry.find("name"); n != entry.end() && n->is_string()) {
+            font.name = n->get<std::string>();
+            w.line = FindLine(mText, "name", font.name);
+        }
+        w.sprite = font.name;
+        w.kind = "font";
+        font.line = w.line;
+        const json merged = WithStyle(entry, w);
+        Fields f(merged, w, "");
+        if (!f.Has("name")) Where{mFile, 0, ""}.Fail(entryPath + ".name", "missing");
+        CheckName(String(*f.Take("name"), w, "name"), w, "name");
+        f.Take("style");
+        font.style = ParseTextStyle(f, mPalette);
+
+        std::set<char32_t> chars;
+        std::vector<std::string> sets = CharacterSetNames();
+        std::vector<std::string> folders;
+        std::string extra;
+        if (const json* cs = f.Take("characters")) {
+            Fields cf(*cs, w, "characters.");
+            if (const json* s = cf.Take("sets")) {
+                const std::string path = cf.Path("sets");
+                if (!s->is_array()) w.Fail(path, "expected an array of set names");
+                sets.clear();
+                for (std::size_t i = 0; i < s->size(); ++i)
+                    sets.push_back(String((*s)[i], w, Index(path, i)));
+                for (std::size_t i = 0; i < sets.size(); ++i)
+                    if (!NamedCharacterSet(sets[i])) {
+                        std::string names;
+                        for (const auto& n : CharacterSetNames())
+                            names += (names.empty() ? "" : ", ") + n;
+                        w.Fail(Index(path, i), "\"" + sets[i] + "\" is not one of " + names);
+                    }
+            }
+            if (const json* d = cf.Take("folders")) {
+                const std::string path = cf.Path("folders");
+                if (!d->is_array()) w.Fail(path, "expected an array of folders");
+                for (std::size_t i = 0; i < d->size(); ++i)
+                    folders.push_back(String((*d)[i], w, Index(path, i)));
+            }
+            if (const json* t = cf.Take("text")) {
+                extra = String(*t, w, cf.Path("text"));
+                if (!DecodeUtf8(extra)) w.Fail(cf.Path("text"), "not valid UTF-8");
+            }
+            cf.Finish("a character set");
+        }
+        f.Finish("a glyph font");
+
+        for (const auto& name : sets) {
+            const std::u32string set = *NamedCharacterSet(name);
+            chars.insert(set.begin(), set.end());
+        }
+        const std::u32string extraPoints = *DecodeUtf8(extra);
+        for (char32_t c : extraPoints) {
+            if (c < 0x20 || c == 0x7F) continue;
+            chars.insert(c);
+            font.required.try_emplace(c, "characters.text");
+        }
+        const std::filesystem::path base = std::filesystem::path(std::string(mFile)).parent_path();
+        for (const auto& folder : folders) {
+            std::vector<FoundCharacter> found;
+            try {
+                // Normalised first: the source's own folder need not exist for "../Text".
+                found = CharactersInFolder((base / folder).lexically_normal());
+            } catch (const std::exception& e) {
+                w.Fail("characters.folders", e.what());
+            }
+            for (const FoundCharacter& c : found) {
+                chars.insert(c.code);
+                font.required.try_emplace(c.code, c.file + ":" + std::to_string(c.line));
+            }
+        }
+        font.characters.assign(chars.begin(), chars.end());
+        return font;
     }
 
     SpriteSource ParseShapeSprite(Fields& f, const std::string& kind, SpriteSource s) {

@@ -35,6 +35,8 @@ public:
     // further), so texts of one style share one height and baseline.
     Image Render(const TextSource& text, int scale);
 
+    const FontFiles& files() const { return mFiles; }
+
 private:
     struct FontEntry {
         _TTF_Font* font = nullptr;

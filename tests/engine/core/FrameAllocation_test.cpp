@@ -27,6 +27,8 @@
 #include "engine/sequence/Sequence.h"
 #include "engine/sprite/SpriteCollection.h"
 #include "engine/sprite/SpriteRenderer.h"
+#include "engine/sprite/TextMesh.h"
+#include "engine/sprite/UICamera.h"
 #include "engine/tween/Tween.h"
 #include "tests/engine/sprite/SpriteFixture.h"
 
@@ -169,6 +171,52 @@ TEST_F(FrameAllocationTest, InterfaceSpritesAndButtonsAllocateNothing) {
     EXPECT_EQ(gAllocations.load(), 0);
     EXPECT_EQ(engine::SpriteRenderer::LastStats().sprites, 50);
     engine::Input::Reset();
+    eng.reset();
+    engine::SpriteCollection::ClearCache();
+}
+
+// Moves its text each frame and turns it between two pages now and then.
+struct TextPager : engine::Component {
+    engine::TextMesh* text = nullptr;
+    int frames = 0;
+    void Update() override {
+        ++frames;
+        transform().SetPosition({static_cast<float>(frames % 7), 0.0f, 0.0f});
+        text->color.a = static_cast<float>(frames % 10) / 10.0f;
+        if (frames % 20 == 0) text->SetText(frames % 40 ? "AB BA\nBB" : "BA AB\nAA");
+    }
+};
+
+TEST_F(FrameAllocationTest, InterfaceTextsAllocateNothingOnceLaidOut) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "allocations are counted in builds without the sanitizers";
+#endif
+    engine::Registry::Register<TextPager>("AllocTextPager");
+    edo::test::TempDir dir;
+    edo::test::WriteFixtureAtlas(dir);
+    dir.Write("sprites/Glyphs@1x.json", R"({"scale": 1, "image": "Fixture@1x.png",
+      "size": [4, 4], "sprites": [], "fonts": [{"name": "mono", "size": 10, "ascent": 8,
+      "descent": 2, "lineHeight": 12, "glyphs": [{"code": 32, "advance": 3},
+      {"code": 65, "rect": [0, 0, 2, 4], "bearing": [1, 4], "advance": 5},
+      {"code": 66, "rect": [2, 0, 2, 4], "bearing": [1, 4], "advance": 5}]}]})");
+    engine::Content::SetRoot(dir.str());
+    world().CreateGameObject("GUICamera")->AddComponent<engine::UICamera>();
+    for (int i = 0; i < 20; ++i) {
+        auto* t = world().CreateGameObject("text")->AddComponent<engine::TextMesh>();
+        t->collection = "Glyphs";
+        t->font = "mono";
+        t->wrapWidth = 12.0f;
+        t->SetText("AB BA\nBB");
+        t->gameObject()->AddComponent<TextPager>()->text = t;
+    }
+    engine::Frame::SetRenderHook([] { engine::SpriteRenderer::Prepare(); });
+    Frames(45);
+    gAllocations = 0;
+    gCounting = true;
+    Frames(200);
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(engine::SpriteRenderer::LastStats().texts, 20);
     eng.reset();
     engine::SpriteCollection::ClearCache();
 }
