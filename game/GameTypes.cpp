@@ -5,8 +5,24 @@
 #include "game/core/Fade.h"
 #include "game/core/Game.h"
 #include "game/core/SoundManager.h"
+#include "game/course/BlockCourseBuilder.h"
+#include "game/course/DebugStageBase.h"
+#include "game/course/GoalPoint.h"
+#include "game/course/MoveIsland.h"
+#include "game/course/MoveItem.h"
+#include "game/course/RecoverItem.h"
+#include "game/course/ST01Manager.h"
+#include "game/course/ST02Manager.h"
+#include "game/course/ST03Manager.h"
+#include "game/course/ST04Manager.h"
+#include "game/course/StartPoint.h"
 #include "game/frontend/GalleryShowcase.h"
+#include "game/interface/GameLimitNumbers.h"
 #include "game/interface/NumberCounter.h"
+#include "game/stage/EnemyRestoreCommand.h"
+#include "game/stage/ItemRestoreCommand.h"
+#include "game/stage/RespawnCommand.h"
+#include "game/stage/StageFlowBase.h"
 #include "game/visual/AutoScaleSprite.h"
 #include "game/visual/CameraBillboard.h"
 #include "game/visual/FallBouncingAnimation.h"
@@ -22,7 +38,19 @@ void RegisterGameTypes() {
     engine::Registry::Register<Game>("Game");
     engine::Registry::Register<SoundManager>("SoundManager");
     engine::Registry::Register<Fade>("Fade");
+    engine::Registry::Register<StageFlowBase>("StageFlowBase");
+    engine::Registry::Register<RespawnCommand>("RespawnCommand");
+    engine::Registry::Register<ItemRestoreCommand>("ItemRestoreCommand");
+    engine::Registry::Register<EnemyRestoreCommand>("EnemyRestoreCommand");
+    engine::Registry::Register<BlockCourseBuilder>("BlockCourseBuilder");
+    engine::Registry::Register<ST01Manager, BlockCourseBuilder>("ST01Manager");
+    engine::Registry::Register<ST02Manager, BlockCourseBuilder>("ST02Manager");
+    engine::Registry::Register<ST03Manager, BlockCourseBuilder>("ST03Manager");
+    engine::Registry::Register<ST04Manager, BlockCourseBuilder>("ST04Manager");
+    engine::Registry::Register<StartPoint>("StartPoint");
+    engine::Registry::Register<GoalPoint>("GoalPoint");
     engine::Registry::Register<NumberCounter>("NumberCounter");
+    engine::Registry::Register<GameLimitNumbers>("GameLimitNumbers");
     engine::Registry::Register<AutoScaleSprite>("AutoScaleSprite");
     engine::Registry::Register<AutoScaleSpriteXY>("AutoScaleSpriteXY");
     engine::Registry::Register<AutoScale3DGUI>("AutoScale3DGUI");
@@ -33,6 +61,10 @@ void RegisterGameTypes() {
     engine::Registry::Register<RoundShadow>("RoundShadow");
     engine::Registry::Register<SimpleEffect>("SimpleEffect");
     engine::Registry::Register<GalleryShowcase>("GalleryShowcase");
+    engine::Registry::Register<MoveIsland>("MoveIsland");
+    engine::Registry::Register<MoveItem>("MoveItem");
+    engine::Registry::Register<RecoverItem>("RecoverItem");
+    engine::Registry::Register<DebugStageBase>("DebugStageBase");
 }
 
 }  // namespace edo

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Frame.h"
 #include "engine/core/Log.h"
@@ -108,6 +109,34 @@ bool PointerEvent(const SDL_Event& e) {
         default:
             return false;
     }
+}
+
+// A borderless, transparent window of exactly the rectangle, holding one placed widget; its id
+// comes from the widget's text and place, so that equal texts elsewhere stay apart.
+bool BeginPlaced(const char* text, float x, float y, float w, float h) {
+    char id[192];
+    std::snprintf(id, sizeof id, "##placed:%s:%d:%d", text, static_cast<int>(x),
+                  static_cast<int>(y));
+    ImGui::SetNextWindowPos(ImVec2(x, y), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(w, h), ImGuiCond_Always);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1.0f, 1.0f));
+    constexpr ImGuiWindowFlags kFlags =
+        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoNav;
+    const bool shown = ImGui::Begin(id, nullptr, kFlags);
+    ImGui::PopStyleVar(3);
+    return shown;
+}
+
+// Returns whether a colour was pushed.
+bool PushTextStyle(const DebugGui::TextStyle& style) {
+    if (style.fontSize > 0.0f) ImGui::SetWindowFontScale(style.fontSize / ImGui::GetFontSize());
+    if (style.color.a <= 0.0f) return false;
+    ImGui::PushStyleColor(ImGuiCol_Text,
+                          ImVec4(style.color.r, style.color.g, style.color.b, style.color.a));
+    return true;
 }
 
 void CloseOpenWindows() {
@@ -255,6 +284,30 @@ void DebugGui::Label(const char* text) {
 
 bool DebugGui::Toggle(const char* label, bool& value) {
     return gState.inFrame && ImGui::Checkbox(label, &value);
+}
+
+bool DebugGui::ButtonAt(const char* label, float x, float y, float w, float h,
+                        const TextStyle& style) {
+    if (!gState.inFrame) return false;
+    bool clicked = false;
+    if (BeginPlaced(label, x, y, w, h)) {
+        const bool colored = PushTextStyle(style);
+        clicked = ImGui::Button(label, ImVec2(w, h));
+        if (colored) ImGui::PopStyleColor();
+    }
+    ImGui::End();
+    return clicked;
+}
+
+void DebugGui::LabelAt(const char* text, float x, float y, float w, float h,
+                       const TextStyle& style) {
+    if (!gState.inFrame) return;
+    if (BeginPlaced(text, x, y, w, h)) {
+        const bool colored = PushTextStyle(style);
+        ImGui::TextUnformatted(text);
+        if (colored) ImGui::PopStyleColor();
+    }
+    ImGui::End();
 }
 
 void DebugGui::SetFrameTimePanelVisible(bool on) {

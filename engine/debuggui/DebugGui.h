@@ -11,12 +11,21 @@
 //   DebugGui::Render()               from the device's debug overlay callback
 //   DebugGui::Shutdown()             before the device goes
 // F3 shows and hides the frame-time panel (hidden at start).
+#include <glm/glm.hpp>
+
 union SDL_Event;
 struct SDL_Window;
 
 namespace engine {
 
 class GraphicsDevice;
+
+// How the overlay's placed widgets write their text: a font size in pixels (0 keeps the
+// overlay's own) and a colour (alpha 0 keeps the overlay's own).
+struct DebugTextStyle {
+    float fontSize = 0.0f;
+    glm::vec4 color{0.0f};
+};
 
 class DebugGui {
 public:
@@ -43,6 +52,15 @@ public:
     static void Label(const char* text);
     // A check box bound to `value`; true in the frame it was flipped.
     static bool Toggle(const char* label, bool& value);
+
+    using TextStyle = DebugTextStyle;
+    // A button filling the rectangle (x, y, w, h), outside any window; true in the frame it is
+    // clicked. Each label must be unique among the placed widgets of a frame.
+    static bool ButtonAt(const char* label, float x, float y, float w, float h,
+                         const TextStyle& style = {});
+    // Text in the rectangle (x, y, w, h), outside any window.
+    static void LabelAt(const char* text, float x, float y, float w, float h,
+                        const TextStyle& style = {});
 
     static void SetFrameTimePanelVisible(bool on);
     static bool frameTimePanelVisible();

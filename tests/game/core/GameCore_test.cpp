@@ -104,7 +104,13 @@ TEST_F(GameCoreTest, TheTitleCreatesThePersistentObjectsAndTheSaveFiles) {
 
 TEST_F(GameCoreTest, SceneFlowGoesThroughTheFadeToEachScene) {
     engine::LogCapture log;
-    for (const char* scene : {"StageSelect", "St01", "St04", "Tutorial", "StageSelect"}) {
+    // Stage scenes fade themselves in from their first frame; the others are not built yet to.
+    const std::pair<const char*, bool> scenes[] = {{"StageSelect", false},
+                                                   {"St01", true},
+                                                   {"St04", true},
+                                                   {"Tutorial", true},
+                                                   {"StageSelect", false}};
+    for (const auto& [scene, fadesIn] : scenes) {
         game->LoadNextScene(scene);
         int frames = FramesUntilScene(scene);
         ASSERT_GE(frames, 0) << scene;
@@ -112,8 +118,13 @@ TEST_F(GameCoreTest, SceneFlowGoesThroughTheFadeToEachScene) {
         EXPECT_NEAR(frames, 61, 2) << scene;
         EXPECT_TRUE(log.Contains(std::string("LoadNextScene:") + scene));
         EXPECT_EQ(Game::Instance(), game) << "the first game object survives";
-        EXPECT_FLOAT_EQ(Fade::Instance()->FilterAlpha(), 1.0f)
-            << "black until the scene fades itself in";
+        if (fadesIn) {
+            EXPECT_GT(Fade::Instance()->FilterAlpha(), 0.8f) << scene << ": the fade-in has begun";
+            EXPECT_LT(Fade::Instance()->FilterAlpha(), 1.0f) << scene;
+        } else {
+            EXPECT_FLOAT_EQ(Fade::Instance()->FilterAlpha(), 1.0f)
+                << scene << ": black until the scene fades itself in";
+        }
     }
     EXPECT_EQ(log.Count("CompleteFadeOut"), 5);
 }

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "engine/core/World.h"
+#include "game/interface/GameLimitNumbers.h"
 #include "game/interface/NumberCounter.h"
 
 namespace {
@@ -116,6 +117,60 @@ TEST_F(NumberCounterTest, ANewBaseNameChangesTheDigitSprites) {
     n->SetNum(34);
     EXPECT_EQ(n->numbers[0]->CurrentSpriteName(), "gold_3");
     EXPECT_EQ(n->numbers[1]->CurrentSpriteName(), "gold_4");
+}
+
+// The limit display: two counters under one title, picked by the stage's limit type.
+class GameLimitNumbersTest : public NumberCounterTest {
+protected:
+    void SetUp() override {
+        NumberCounterTest::SetUp();
+        auto* go = world().CreateGameObject("limit");
+        limit = go->AddComponent<edo::GameLimitNumbers>();
+        limit->titleSprite = engine::Ref<engine::Sprite>(
+            world().CreateGameObject("title")->AddComponent<engine::Sprite>());
+        limit->timeTitleSpriteName = "limit_time";
+        limit->strokeTitleSpriteName = "limit_stroke";
+        limit->timeNumbers = engine::Ref<NumberCounter>(Make(4, NumberCounter::Type::ZeroAligned));
+        limit->strokeNumbers =
+            engine::Ref<NumberCounter>(Make(2, NumberCounter::Type::RightAligned));
+        comma = world().CreateGameObject("comma");
+        comma->SetActive(false);
+        limit->timeComma = engine::Ref<engine::GameObject>(comma);
+    }
+    edo::GameLimitNumbers* limit = nullptr;
+    engine::GameObject* comma = nullptr;
+};
+
+TEST_F(GameLimitNumbersTest, TimesShowAsMinutesAndSeconds) {
+    struct Case {
+        float time, limit;  // limit < 0: SetTime, else SetClearTime
+        const char* shown;
+    };
+    const Case cases[] = {
+        {125.5f, -1, "0205"}, {0, -1, "0000"},  {59.99f, -1, "0059"},
+        {600, -1, "1000"},    {50, 60, "0011"}, {0, 90, "0131"},
+    };
+    for (const Case& c : cases) {
+        if (c.limit < 0)
+            limit->SetTime(c.time);
+        else
+            limit->SetClearTime(c.time, c.limit);
+        EXPECT_EQ(Shown(*limit->timeNumbers.Get()), c.shown) << c.time << " of " << c.limit;
+    }
+}
+
+TEST_F(GameLimitNumbersTest, TheLimitTypeChoosesTitleAndCounter) {
+    limit->SetLimitType(edo::StageFlowBase::LimitType::Time);
+    EXPECT_EQ(limit->titleSprite->CurrentSpriteName(), "limit_time");
+    EXPECT_TRUE(comma->activeSelf());
+
+    limit->SetLimitType(edo::StageFlowBase::LimitType::Stroke);
+    limit->SetStroke(7);
+    EXPECT_EQ(limit->titleSprite->CurrentSpriteName(), "limit_stroke");
+    EXPECT_EQ(Shown(*limit->strokeNumbers.Get()), "_7");
+
+    limit->SetLimitType(edo::StageFlowBase::LimitType::Unlimited);
+    EXPECT_FALSE(limit->gameObject()->activeSelf());
 }
 
 }  // namespace

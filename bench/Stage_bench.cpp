@@ -1,0 +1,33 @@
+// Loading a stage as a lap does: the scene with its ten blocks, then the first frame, in which
+// the course is laid and filled and the stage flow starts.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "game/GameTypes.h"
+
+namespace {
+
+void BM_StageLoadWithCourseAssembly(benchmark::State& state) {
+    static const char* const kScenes[] = {"St01", "St02", "St03", "St04", "Tutorial"};
+    const char* scene = kScenes[state.range(0)];
+    state.SetLabel(scene);
+    edo::RegisterGameTypes();
+    engine::Engine::Options o;
+    o.contentRoot = EDO_CONTENT_DIR;
+    engine::Engine eng(o);
+    if (!engine::SceneManager::SceneExists(scene)) {
+        state.SkipWithError("the stage scene is not built");
+        return;
+    }
+    for (auto _ : state) {
+        if (!engine::SceneManager::LoadSceneNow(scene)) {
+            state.SkipWithError("scene did not load");
+            break;
+        }
+        eng.Tick(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_StageLoadWithCourseAssembly)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "game/stage/RespawnCommand.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/core/Fade.h"
+#include "game/core/Game.h"
+#include "game/stage/StageFlowBase.h"
+
+namespace edo {
+
+using engine::Log;
+
+void RespawnCommand::Reflect(engine::TypeBuilder<RespawnCommand>& b) {
+    b.Field("progress", &RespawnCommand::progress);
+    b.Field("FadeTime", &RespawnCommand::FadeTime);
+    b.Field("itemRestoreCommand", &RespawnCommand::itemRestoreCommand);
+    b.Field("enemyRestoreCommand", &RespawnCommand::enemyRestoreCommand);
+    b.Message("StartFadeOut", &RespawnCommand::StartFadeOut);
+    b.Message("OnFadeOutFinished", &RespawnCommand::OnFadeOutFinished);
+    b.Message("OnFadeInFinished", &RespawnCommand::OnFadeInFinished);
+}
+
+void RespawnCommand::StartFadeOut() {
+    progress = Progress::FadeOut;
+    Game* game = Game::Instance();
+    mPausedAtStart = game && game->IsPause();
+    if (Fade* fade = Fade::Instance())
+        fade->FadeOut(FadeTime, gameObject(), "OnFadeOutFinished");
+    else
+        OnFadeOutFinished();
+}
+
+void RespawnCommand::OnFadeOutFinished() {
+    DoRespawnProcess();
+    progress = Progress::FadeIn;
+    if (Fade* fade = Fade::Instance())
+        fade->FadeIn(FadeTime, gameObject(), "OnFadeInFinished");
+    else
+        OnFadeInFinished();
+}
+
+void RespawnCommand::DoRespawnProcess() {
+    engine::World& world = engine::World::Get();
+    // Putting the player back and levelling its camera belong to the player's and the camera's
+    // own components; until a scene carries them these steps only log, and the restoring runs.
+    if (!world.Find("Ninja"))
+        Log::Debug("DoRespawnProcess: no \"Ninja\" in the scene; the player is not put back");
+    else
+        Log::Debug("DoRespawnProcess: \"Ninja\" carries no player component to put back");
+    if (!world.Find("NinjaCamera"))
+        Log::Debug("DoRespawnProcess: no \"NinjaCamera\" in the scene; its look-at is kept");
+    else
+        Log::Debug("DoRespawnProcess: \"NinjaCamera\" carries no camera component to reset");
+
+    if (edo::ItemRestoreCommand* items = itemRestoreCommand.Get())
+        items->Restore(kItemTags);
+    else
+        Log::Debug("DoRespawnProcess: no item restore command; items are not restored");
+    if (StageFlowBase* flow = StageFlowBase::Instance()) flow->ClearLineSetTables();
+    if (edo::ItemRestoreCommand* enemies = enemyRestoreCommand.Get())
+        enemies->Restore(kEnemyTags);
+    else
+        Log::Debug("DoRespawnProcess: no enemy restore command; enemies are not restored");
+}
+
+void RespawnCommand::OnFadeInFinished() {
+    Game* game = Game::Instance();
+    const bool pausedDuringSequence = game && game->IsPause() && !mPausedAtStart;
+    if (game && !pausedDuringSequence) game->SetIsPause(false);
+    progress = Progress::Sleep;
+}
+
+}  // namespace edo

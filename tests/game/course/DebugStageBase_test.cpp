@@ -1,0 +1,257 @@
+// The development-build stage menu: its layout, its buttons' actions, the block choice that
+// outlives scene loads, and that a release build shows none of it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GlTestSupport.h"
+#include "TestSupport.h"
+#include "engine/core/Frame.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/debuggui/DebugGui.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputFrame.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/GraphicsDevice.h"
+#include "game/core/Game.h"
+#include "game/course/DebugStageBase.h"
+
+namespace {
+
+using edo::DebugStageBase;
+using edo::Game;
+using Rect = DebugStageBase::Rect;
+
+TEST(DebugStageLayout, LabelsNameTheStageAndTheBlockInTwoDigits) {
+    struct Case {
+        const char* scene;
+        int block;
+        const char* want;
+    };
+    const Case cases[] = {{"St01", -1, "St01_bl-01"},
+                          {"St02", 7, "St02_bl07"},
+                          {"St04", 0, "St04_bl00"},
+                          {"", -1, "_bl-01"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DebugStageBase::ChoiceLabel(c.scene, c.block), c.want) << c.scene << c.block;
+    EXPECT_STREQ(DebugStageBase::BlockLabel(1, 0), "St01_bl00");
+    EXPECT_STREQ(DebugStageBase::BlockLabel(3, 4), "St03_bl04");
+    EXPECT_STREQ(DebugStageBase::BlockLabel(4, 9), "St04_bl09");
+    EXPECT_STREQ(DebugStageBase::BlockLabel(5, 0), "");
+    EXPECT_STREQ(DebugStageBase::BlockLabel(1, 10), "");
+}
+
+TEST(DebugStageLayout, BlockButtonsLieInTwoRowsOfFivePerStage) {
+    struct Case {
+        int stage, block;
+        Rect want;
+    };
+    const Case cases[] = {{1, 0, {10, 0, 180, 54}},    {1, 4, {770, 0, 180, 54}},
+                          {1, 5, {10, 64, 180, 54}},   {2, 7, {390, 202, 180, 54}},
+                          {3, 3, {580, 276, 180, 54}}, {4, 9, {770, 478, 180, 54}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DebugStageBase::BlockButtonRect(c.stage, c.block), c.want)
+            << c.stage << "/" << c.block;
+}
+
+TEST(DebugStageLayout, RectanglesScaleFromTheReferenceScreen) {
+    // 1920 x 1080 against 960 x 640.
+    EXPECT_EQ(DebugStageBase::Scale(DebugStageBase::kPauseRect, 2.0f, 1.6875f),
+              (Rect{1620.0f, 0.0f, 300.0f, 168.75f}));
+    EXPECT_EQ(DebugStageBase::Scale(DebugStageBase::kChoiceLabelRect, 0.5f, 0.25f),
+              (Rect{0.0f, 137.5f, 50.0f, 10.0f}));
+    EXPECT_EQ(DebugStageBase::Scale(DebugStageBase::BlockButtonRect(2, 7), 0.5f, 2.0f),
+              (Rect{195.0f, 404.0f, 90.0f, 108.0f}));
+}
+
+// Tiny stage scenes, each with the menu, and a first scene with the persistent game object.
+class DebugStageMenuTest : public edo::test::EngineTest {
+protected:
+    void SetUp() override {
+        DebugStageBase::ResetChoiceForTesting();
+        engine::Platform::SetPersistentDataPath(data.str());
+        const std::string menu = R"({"objects": [{"name": "DebugStage", "components": )"
+                                 R"([{"type": "DebugStageBase"}]}]})";
+        for (const char* scene : {"St01", "St02", "St03", "St04", "StageSelect"})
+            content.Write(std::string("scenes/") + scene + ".json", menu);
+        content.Write("scenes/Boot.json",
+                      R"({"objects": [{"name": "Game", "components": [{"type": "Game"}]}]})");
+        MakeEngine(content.str());
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+        Frames(1);
+        game = Game::Instance();
+        ASSERT_NE(game, nullptr);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        DebugStageBase::ResetChoiceForTesting();
+        engine::Platform::SetPersistentDataPath("");
+    }
+    void LoadStage(const char* scene) {
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(scene));
+        game->SetNextSceneName(scene);  // what the stage's course builder does
+        Frames(1);
+    }
+    static const std::string& Active() { return engine::SceneManager::GetActiveSceneName(); }
+
+    edo::test::TempDir content, data;
+    Game* game = nullptr;
+};
+
+TEST_F(DebugStageMenuTest, ABlockButtonForcesTheBlockAndLoadsItsStageAtOnce) {
+    LoadStage("St01");
+    DebugStageBase::OpenMenu();
+    ASSERT_TRUE(DebugStageBase::IsOpened());
+    DebugStageBase::ChooseBlock(2, 7);
+    EXPECT_FALSE(DebugStageBase::IsOpened());
+    EXPECT_EQ(DebugStageBase::CallBlock(), 7);
+    EXPECT_FALSE(game->IsSceneSwitchPending()) << "no fade";
+    Frames(1);
+    EXPECT_EQ(Active(), "St02");
+}
+
+TEST_F(DebugStageMenuTest, TheChoiceOutlivesSceneLoadsAndHoldsInEveryStage) {
+    EXPECT_EQ(DebugStageBase::CallBlock(), -1);
+    LoadStage("St02");
+    DebugStageBase::ChooseBlock(2, 7);
+    Frames(1);
+    for (const char* scene : {"St02", "StageSelect", "St04", "St01"}) {
+        LoadStage(scene);
+        EXPECT_EQ(DebugStageBase::CallBlock(), 7) << scene;
+    }
+    // The button of the running stage's forced block is the marked one, and only that one.
+    LoadStage("St04");
+    EXPECT_TRUE(DebugStageBase::IsForcedBlock(Active(), 4, 7));
+    EXPECT_FALSE(DebugStageBase::IsForcedBlock(Active(), 2, 7));
+    EXPECT_FALSE(DebugStageBase::IsForcedBlock(Active(), 4, 6));
+}
+
+TEST_F(DebugStageMenuTest, RestartReloadsTheRunningStageThroughTheGameAndClosesTheMenu) {
+    LoadStage("St03");
+    engine::LogCapture log;
+    DebugStageBase::OpenMenu();
+    DebugStageBase::RestartStage();
+    EXPECT_FALSE(DebugStageBase::IsOpened());
+    Frames(2);
+    EXPECT_TRUE(log.Contains("LoadNextScene:St03"));
+    EXPECT_EQ(Active(), "St03");
+}
+
+TEST_F(DebugStageMenuTest, StageSelectIsLoadedDirectly) {
+    LoadStage("St01");
+    engine::LogCapture log;
+    DebugStageBase::OpenMenu();
+    DebugStageBase::GoToStageSelect();
+    EXPECT_FALSE(DebugStageBase::IsOpened());
+    Frames(1);
+    EXPECT_EQ(Active(), "StageSelect");
+    EXPECT_FALSE(log.Contains("LoadNextScene")) << "not through the game's fade";
+}
+
+TEST_F(DebugStageMenuTest, PauseTogglesTheGameAndItsTimeScale) {
+    LoadStage("St01");
+    DebugStageBase::TogglePause();
+    EXPECT_TRUE(game->IsPause());
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    DebugStageBase::TogglePause();
+    EXPECT_FALSE(game->IsPause());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), Game::kPlayTimeScale);
+}
+
+// The menu drawn for real into a hidden window, clicked with SDL events the way the program
+// feeds them. The screen is half the reference size, so every rectangle is scaled by 0.5.
+class DebugStageOverlayTest : public DebugStageMenuTest,
+                              public ::testing::WithParamInterface<bool> {
+protected:
+    static constexpr int kW = 480, kH = 320;
+
+    void SetUp() override {
+        DebugStageMenuTest::SetUp();
+        if (HasFatalFailure()) return;
+        wasDebugBuild = engine::Platform::isDebugBuild();
+        engine::Platform::SetDebugBuild(true);
+        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        edo::test::KeepGlDriverLoaded();
+        std::string error;
+        device = engine::GraphicsDevice::CreateHidden(kW, kH, {}, error);
+        if (!device) GTEST_SKIP() << "no GL context: " << error;
+        ASSERT_TRUE(engine::DebugGui::Init(SDL_GL_GetCurrentWindow(), *device));
+        engine::Frame::SetInputHook([this] {
+            engine::InputFrame frame;
+            frame.screen.width = kW;
+            frame.screen.height = kH;
+            engine::Input::Apply(frame);
+            for (const SDL_Event& e : pending)
+                engine::DebugGui::ProcessEvent(e);
+            pending.clear();
+            engine::DebugGui::BeginFrame();
+        });
+        engine::Frame::SetRenderHook([this] { device->RenderFrame(); });
+        device->SetDebugOverlayCallback([] { engine::DebugGui::Render(); });
+        // A debug build draws the menu; the parameter says whether this run is one.
+        engine::Platform::SetDebugBuild(GetParam());
+        LoadStage("St01");
+    }
+    void TearDown() override {
+        engine::DebugGui::Shutdown();
+        eng.reset();
+        device.reset();
+        engine::Platform::SetDebugBuild(wasDebugBuild);
+        DebugStageMenuTest::TearDown();
+    }
+    void Push(Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(x);
+            e.motion.y = static_cast<Sint32>(y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = static_cast<Sint32>(x);
+            e.button.y = static_cast<Sint32>(y);
+        }
+        pending.push_back(e);
+    }
+    // A click in the middle of a reference rectangle, with frames around it for ImGui.
+    void Click(const Rect& reference) {
+        const Rect r = DebugStageBase::Scale(reference, 0.5f, 0.5f);
+        const float x = r.x + r.w / 2, y = r.y + r.h / 2;
+        Push(SDL_MOUSEMOTION, x, y);
+        Frames(1);
+        Push(SDL_MOUSEBUTTONDOWN, x, y);
+        Frames(1);
+        Push(SDL_MOUSEBUTTONUP, x, y);
+        Frames(2);
+    }
+
+    std::unique_ptr<engine::GraphicsDevice> device;
+    std::vector<SDL_Event> pending;
+    bool wasDebugBuild = true;
+};
+
+TEST_P(DebugStageOverlayTest, OnlyADebugBuildOpensTheMenuAndChoosesABlock) {
+    const bool debug = GetParam();
+    Frames(2);
+    Click(DebugStageBase::kOpenRect);
+    EXPECT_EQ(DebugStageBase::IsOpened(), debug);
+    Click(DebugStageBase::BlockButtonRect(3, 6));
+    EXPECT_EQ(DebugStageBase::CallBlock(), debug ? 6 : -1);
+    EXPECT_FALSE(DebugStageBase::IsOpened());
+    EXPECT_EQ(Active(), debug ? "St03" : "St01");
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, DebugStageOverlayTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? std::string("Debug") : std::string("Release");
+                         });
+
+}  // namespace
