@@ -16,6 +16,26 @@ bool gHasPending = false;
 std::string ScenePath(std::string_view name) {
     return "scenes/" + std::string(name) + ".json";
 }
+
+// The parsed objects of the scene loaded last, never live. A game reloads the scene it is in
+// (a retry, the next lap), and copying parsed objects is several times quicker than parsing the
+// file again. The file is still read each time and must match, so an edited scene is parsed anew.
+struct SceneTemplate {
+    std::string name, text;
+    std::vector<GameObject*> roots;
+};
+SceneTemplate& Template() {
+    static SceneTemplate t;
+    return t;
+}
+void ClearTemplate() {
+    SceneTemplate& t = Template();
+    for (GameObject* r : t.roots)
+        World::DeleteDetached(r);
+    t.roots.clear();
+    t.name.clear();
+    t.text.clear();
+}
 }  // namespace
 
 void SceneManager::LoadScene(std::string_view name) {
@@ -55,11 +75,20 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
                                 Content::Path(rel));
         return false;
     }
-    std::vector<GameObject*> roots;
-    if (!SceneLoader::ParseScene(text, rel, roots, error)) {
-        ContentFailures::Report("cannot load scene '" + std::string(name) + "': " + error);
-        return false;
+    SceneTemplate& cached = Template();
+    if (cached.name != name || cached.text != text) {
+        std::vector<GameObject*> parsed;
+        if (!SceneLoader::ParseScene(text, rel, parsed, error)) {
+            ContentFailures::Report("cannot load scene '" + std::string(name) + "': " + error);
+            return false;
+        }
+        ClearTemplate();
+        cached.name = std::string(name);
+        cached.text = std::move(text);
+        cached.roots = std::move(parsed);
     }
+    std::vector<GameObject*> roots;
+    World::CloneHierarchies(cached.roots, roots);
     World& w = World::Get();
     if (w.activeScene() != World::kNoScene) w.UnloadScene(w.activeScene());
     int scene = w.BeginScene();
@@ -70,6 +99,7 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
 }
 
 void SceneManager::Reset() {
+    ClearTemplate();
     gActive.clear();
     gPending.clear();
     gHasPending = false;

@@ -392,9 +392,16 @@ void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*
         if (!go->mDestroying && go->tag() == tag && go->activeInHierarchy()) out.push_back(go);
 }
 
-GameObject* World::CloneHierarchy(const GameObject* original, bool keepName) {
+// The objects and components of one copy, so references inside it can be pointed to the copies
+// once everything exists.
+struct World::CloneSet {
     CloneContext ctx;
     std::vector<std::pair<const Component*, Component*>> pairs;
+};
+
+GameObject* World::CloneInto(CloneSet& set, const GameObject* original) {
+    CloneContext& ctx = set.ctx;
+    auto& pairs = set.pairs;
     auto clone = [&](auto&& self, const GameObject* src) -> GameObject* {
         GameObject* go = new GameObject(src->name());
         go->mTag = src->mTag;
@@ -426,11 +433,27 @@ GameObject* World::CloneHierarchy(const GameObject* original, bool keepName) {
         }
         return go;
     };
-    GameObject* root = clone(clone, original);
-    for (auto& [src, dst] : pairs)
-        dst->mType->CopyFields(dst, src, ctx);
+    return clone(clone, original);
+}
+
+GameObject* World::CloneHierarchy(const GameObject* original, bool keepName) {
+    CloneSet set;
+    GameObject* root = CloneInto(set, original);
+    for (auto& [src, dst] : set.pairs)
+        dst->mType->CopyFields(dst, src, set.ctx);
     if (!keepName) root->mName = original->name() + "(Clone)";
     return root;
+}
+
+void World::CloneHierarchies(const std::vector<GameObject*>& originals,
+                             std::vector<GameObject*>& out) {
+    CloneSet set;
+    out.clear();
+    out.reserve(originals.size());
+    for (const GameObject* original : originals)
+        out.push_back(CloneInto(set, original));
+    for (auto& [src, dst] : set.pairs)
+        dst->mType->CopyFields(dst, src, set.ctx);
 }
 
 void World::DeleteDetached(GameObject* root) {

@@ -94,9 +94,15 @@ public:
 
     // Prefab templates and objects under construction: neither live nor findable.
     static GameObject* CloneHierarchy(const GameObject* original, bool keepName);
+    // Copies several hierarchies as one set, names kept: references from one to another point
+    // to the copies, as a scene's references between its roots must.
+    static void CloneHierarchies(const std::vector<GameObject*>& originals,
+                                 std::vector<GameObject*>& out);
     static void DeleteDetached(GameObject* root);
 
 private:
+    struct CloneSet;
+    static GameObject* CloneInto(CloneSet& set, const GameObject* original);
     void MergeAdded();
     void AwakeAndEnable(std::vector<Component*>& comps);
     void MakeLive(GameObject* go, int scene, std::vector<Component*>& comps);

@@ -180,3 +180,43 @@ TEST_F(SceneLoadingTest, PrefabsAreLoadedOnceAndInstantiatedAsCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneLoadingTest, AReloadIsAFreshCopyOfTheSceneAsWritten) {
+    // A reload of the running scene copies what was parsed the first time; each load must
+    // still start from the file's values, with references between roots inside the new copy.
+    dir.Write("scenes/Lap.json", R"({"objects": [
+      {"name": "Runner", "components": [{"type": "Sample", "lives": 5, "partner": "Goal"}]},
+      {"name": "Goal", "position": [0, 0, 336], "components": [{"type": "Sample", "other": "Runner"}]}
+    ]})");
+    for (int load = 0; load < 3; ++load) {
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Lap")) << load;
+        auto* runner = world().Find("Runner");
+        auto* goal = world().Find("Goal");
+        ASSERT_NE(runner, nullptr);
+        ASSERT_NE(goal, nullptr);
+        auto* s = runner->GetComponent<Sample>();
+        EXPECT_EQ(s->lives, 5) << "load " << load << " starts from the file's values";
+        EXPECT_EQ(s->partner.Get(), goal) << "the reference points into this load's copy";
+        EXPECT_EQ(goal->GetComponent<Sample>()->other.Get(), s);
+        EXPECT_EQ(runner->name(), "Runner") << "scene objects keep their names";
+        s->lives = 0;
+        goal->transform().SetPosition({1, 2, 3});
+    }
+    EXPECT_EQ(world().objectCount(), 2u);
+}
+
+TEST_F(SceneLoadingTest, AnEditedSceneFileIsReadAnew) {
+    dir.Write("scenes/Lap.json", R"({"objects": [{"name": "A"}]})");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Lap"));
+    dir.Write("scenes/Lap.json", R"({"objects": [{"name": "B"}]})");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Lap"));
+    EXPECT_EQ(world().Find("A"), nullptr);
+    EXPECT_NE(world().Find("B"), nullptr);
+    dir.Write("scenes/Lap.json", R"({"objects": [{"name": "C", "nosuchkey": 1}]})");
+    EXPECT_FALSE(engine::SceneManager::LoadSceneNow("Lap")) << "a broken edit is not hidden";
+    EXPECT_NE(world().Find("B"), nullptr) << "and leaves the running scene";
+}
+
+}  // namespace
