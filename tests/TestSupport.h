@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 
 namespace edo::test {
 
@@ -42,6 +44,23 @@ protected:
     void Frames(int n, float dt = 1.0f / 60.0f) { eng->Run(n, dt); }
     engine::World& world() { return eng->world(); }
     std::unique_ptr<engine::Engine> eng;
+};
+
+// The built game started at its title scene, as the program starts, with its save files in a
+// fresh folder.
+class TitleStartedTest : public EngineTest {
+protected:
+    void SetUp() override {
+        engine::Platform::SetPersistentDataPath(data.str());
+        MakeEngine(EDO_CONTENT_DIR);
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Title"));
+        Frames(1);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        engine::Platform::SetPersistentDataPath("");
+    }
+    TempDir data;
 };
 
 }  // namespace edo::test

@@ -21,19 +21,12 @@ using edo::Fade;
 using edo::Game;
 using edo::SoundManager;
 
-class GameCoreTest : public edo::test::EngineTest {
+class GameCoreTest : public edo::test::TitleStartedTest {
 protected:
     void SetUp() override {
-        engine::Platform::SetPersistentDataPath(data.str());
-        MakeEngine(EDO_CONTENT_DIR);
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Title"));
-        Frames(1);
+        TitleStartedTest::SetUp();
         game = Game::Instance();
         ASSERT_NE(game, nullptr);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Platform::SetPersistentDataPath("");
     }
     // Runs frames until the named scene is active (or gives up after `limit` frames).
     int FramesUntilScene(const std::string& name, int limit = 600, float dt = 1.0f / 60.0f) {
@@ -43,7 +36,6 @@ protected:
         }
         return -1;
     }
-    edo::test::TempDir data;
     Game* game = nullptr;
 };
 

@@ -47,24 +47,16 @@ const engine::Collider* TriggerOn(const GameObject* go) {
 }
 
 // Engine over the built content, started at the title as the program does.
-class BuiltContentTest : public edo::test::EngineTest {
+class BuiltContentTest : public edo::test::TitleStartedTest {
 protected:
-    void SetUp() override {
-        engine::Platform::SetPersistentDataPath(data.str());
-        MakeEngine(EDO_CONTENT_DIR);
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Title"));
-        Frames(1);
-    }
     void TearDown() override {
-        EngineTest::TearDown();
+        TitleStartedTest::TearDown();
         edo::DebugStageBase::ResetChoiceForTesting();
-        engine::Platform::SetPersistentDataPath("");
     }
     static const GameObject* Child(const GameObject* go, const char* name) {
         const engine::Transform* t = go->transform().Find(name);
         return t ? t->gameObject() : nullptr;
     }
-    edo::test::TempDir data;
 };
 
 constexpr const char* kItemTags[] = {"ItemHurosiki", "ItemHook", "ItemMizugumo", "ItemOnigiri",
