@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PropSet.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StaticBatch.h"
@@ -22,6 +23,7 @@ void RegisterEngineTypes() {
     Registry::Register<Camera>("Camera");
     Registry::Register<RenderSettings>("RenderSettings");
     Registry::Register<StaticBatch>("StaticBatch");
+    Registry::Register<PropSet, Renderer>("PropSet");
     RegisterAudioTypes();
     Registry::Register<LayerNames>("LayerNames");
     Registry::Register<Animator>("Animator");

@@ -20,6 +20,7 @@
 #include "engine/render/Frustum.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PropSet.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -406,6 +407,16 @@ struct GraphicsDevice::Impl {
                 }
             }
         }
+        for (PropSet* s : PropSet::Enabled()) {
+            if (!s->visible) continue;
+            s->Prepare();
+            for (PropSet::Group& g : s->mGroups) {
+                if (g.textureDevice != serial) {
+                    g.texture = TextureSlot(g.material.mainTexture);
+                    g.textureDevice = serial;
+                }
+            }
+        }
     }
 
     void RenderCamera(Camera& cam, const RenderSettings& settings) {
@@ -470,6 +481,18 @@ struct GraphicsDevice::Impl {
                 add(g.mesh.get(), glm::mat4(1.0f), &g.material, g.shader,
                     textures[static_cast<size_t>(g.texture)], g.bounds);
             }
+        }
+        for (PropSet* s : PropSet::Enabled()) {
+            if (!s->visible || s->mGroups.empty()) continue;
+            if (!cam.DrawsLayer(s->gameObject()->layer())) continue;
+            const glm::mat4 model = s->transform().localToWorldMatrix();
+            if (!frustum.Intersects(s->mBounds.Transformed(model))) {
+                ++stats.culled;
+                continue;
+            }
+            for (const PropSet::Group& g : s->mGroups)
+                add(g.mesh.get(), model, &g.material, g.shader,
+                    textures[static_cast<size_t>(g.texture)], g.mesh->bounds.Transformed(model));
         }
         for (MeshRenderer* mr : MeshRenderer::Enabled()) {
             if (!mr->visible || mr->mBatch) continue;

@@ -26,12 +26,60 @@ def mr(name, mesh, pos, scale, color, rot=None, shader='Diffuse', alpha=1.0, que
         o['rotation'] = r3(rot)
     return o
 
+# Objects the game finds by name; never folded into a prop set.
+KEEP_NAMES = {'StageFlow', 'StartPoint', 'GoalPoint', 'DebugStage', 'Main Camera', 'LayerNames',
+              'RenderSettings'}
+BLENDED_QUEUE = 2500
+
+def num(x):
+    # Whole numbers are written without a fraction, which keeps the rows short.
+    return int(x) if x == int(x) else x
+
+def plain_part(o):
+    # A part nothing refers to: a mesh renderer and a pose, no children, collider, tag or layer.
+    if set(o) - {'name', 'position', 'scale', 'rotation', 'components'} or o['name'] in KEEP_NAMES:
+        return False
+    comps = o.get('components', [])
+    return (len(comps) == 1 and comps[0]['type'] == 'MeshRenderer' and
+            set(comps[0]) <= {'type', 'mesh', 'material'})
+
+def prop_sets(children):
+    # Folds the plain parts into one PropSet per mesh and material (shader, queue), each part a
+    # row: x y z, sx sy sz, rx ry rz, r g b a (its colour; the set's material stays white).
+    sets, kept = {}, []
+    for o in children:
+        if not plain_part(o):
+            kept.append(o)
+            continue
+        c = o['components'][0]
+        mat = dict(c['material'])
+        color = mat.pop('color', [1, 1, 1, 1])
+        mesh = c.get('mesh', 'box')
+        key = (mesh, json.dumps(mat, sort_keys=True))
+        if key not in sets:
+            sets[key] = {'type': 'PropSet', 'mesh': mesh, 'material': mat, 'parts': []}
+        row = (list(o.get('position', [0, 0, 0])) + list(o.get('scale', [1, 1, 1])) +
+               list(o.get('rotation', [0, 0, 0])) + list(color))
+        sets[key]['parts'].append([num(v) for v in row])
+    for ps in sets.values():
+        # A blended set draws its rows in order, so the farthest (highest z) go first.
+        if ps['material'].get('renderQueue', 2000) >= BLENDED_QUEUE:
+            ps['parts'].sort(key=lambda r: -r[2])
+    return list(sets.values()), kept
+
 def group(name, children, pos=(0, 0, 0), batch=True, rot=None):
-    o = {'name': name, 'position': r3(pos), 'children': children}
+    sets, kept = prop_sets(children)
+    o = {'name': name, 'position': r3(pos)}
     if rot:
         o['rotation'] = r3(rot)
-    if batch:
-        o['components'] = [{'type': 'StaticBatch'}]
+    comps = []
+    if batch and any(c['type'] == 'MeshRenderer' for k in kept for c in k.get('components', [])):
+        comps.append({'type': 'StaticBatch'})
+    comps += sets
+    if comps:
+        o['components'] = comps
+    if kept:
+        o['children'] = kept
     return o
 
 def lerp(a, b, t):

@@ -486,6 +486,9 @@ long ResidentKilobytes() {
 TEST_P(RenderTest, PresentedFramesDoNotPileUpInTheDriver) {
     // An offscreen surface's swap waits for nothing; without a wait of our own the software
     // driver queued every frame and the program grew by the frame.
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer holds freed memory back, so the size says nothing";
+#endif
     TinyScene();
     for (int i = 0; i < 20; ++i) {
         Frames(1);

@@ -1,0 +1,266 @@
+// Sets of still parts: read from scene JSON (bad rows fail the load), and drawn through the GL
+// driver (GL ES 3.0 held to 3.0, and GL 3.3 core) into a small hidden window, with coarse checks
+// on where the parts show and how many draws they take.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "GlTestSupport.h"
+#include "TestSupport.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/PropSet.h"
+
+namespace {
+
+using edo::test::EngineTest;
+using engine::GameObject;
+using engine::GraphicsDevice;
+using engine::PropSet;
+
+// ---- Reading ------------------------------------------------------------------------------
+
+using PropSetLoadTest = EngineTest;
+
+std::string SceneWithParts(const std::string& parts) {
+    return R"({"objects": [{"name": "props", "layer": 3, "components": [
+        {"type": "PropSet", "mesh": "cylinder",
+         "material": {"shader": "Sprite", "color": [1, 0.5, 1, 1], "renderQueue": 2600},
+         "parts": )" +
+           parts + "}]}]}";
+}
+
+TEST_F(PropSetLoadTest, ASceneReadsTheRowsAndKeepsOnlyTheNumbersWithoutADevice) {
+    const std::string scene = SceneWithParts(R"([
+        [1, 2, 3, 4, 5, 6, 90, 0, -10, 1, 0.5, 0.25, 0.75],
+        [-1, 0, 0, 1, 1, 1, 0, 45, 0, 1, 1, 1, 1]])");
+    std::vector<GameObject*> roots;
+    std::string error;
+    ASSERT_TRUE(engine::SceneLoader::ParseScene(scene, "props.json", roots, error)) << error;
+    world().Adopt(roots, world().BeginScene());
+    auto* set = world().Find("props")->GetComponent<PropSet>();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->mesh, "cylinder");
+    EXPECT_EQ(set->material.shader, "Sprite");
+    EXPECT_EQ(set->material.renderQueue, 2600);
+    ASSERT_EQ(set->parts.count(), 2u);
+    const std::vector<float> first(set->parts.row(0), set->parts.row(0) + 13);
+    EXPECT_EQ(first, (std::vector<float>{1, 2, 3, 4, 5, 6, 90, 0, -10, 1, 0.5f, 0.25f, 0.75f}));
+    EXPECT_FLOAT_EQ(set->parts.row(1)[7], 45.0f);
+    ASSERT_EQ(PropSet::Enabled().size(), 1u);
+    Frames(3);
+    EXPECT_TRUE(set->groups().empty());  // nothing is merged until a device draws it
+}
+
+TEST_F(PropSetLoadTest, ABadRowFailsTheLoadNamingTheRow) {
+    const std::string good = "[0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1]";
+    const struct {
+        const char* what;
+        std::string parts;
+        const char* says;
+    } cases[] = {
+        {"too short", "[" + good + ", [0, 0, 0, 1, 1, 1, 0, 1, 1, 1]]", "row 1 is not 13"},
+        {"too long", "[" + good + ", " + good + ", [0,0,0,1,1,1,0,0,0,1,1,1,1,1]]",
+         "row 2 is not 13"},
+        {"not a number", "[[0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, \"red\", 1]]",
+         "row 0 holds something not a number"},
+        {"a row not an array", "[" + good + ", 7]", "row 1 is not 13"},
+        {"not rows at all", "{}", "expected an array of rows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<GameObject*> roots;
+        std::string error;
+        EXPECT_FALSE(
+            engine::SceneLoader::ParseScene(SceneWithParts(c.parts), "props.json", roots, error));
+        EXPECT_TRUE(roots.empty());
+        EXPECT_NE(error.find("object 'props', component 'PropSet', field 'parts'"),
+                  std::string::npos)
+            << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+TEST_F(PropSetLoadTest, ACopyHasTheRowsOfTheOriginal) {
+    auto* go = world().CreateGameObject("props");
+    auto* set = go->AddComponent<PropSet>();
+    set->parts.Add({1, 2, 3}, {1, 1, 1}, {0, 0, 0}, {1, 0, 0, 1});
+    set->parts.Add({4, 5, 6}, {2, 2, 2}, {0, 30, 0}, {0, 1, 0, 1});
+    GameObject* copy = world().Instantiate(go);
+    ASSERT_NE(copy, nullptr);
+    auto* copied = copy->GetComponent<PropSet>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->parts.values, set->parts.values);
+}
+
+// ---- Drawing ------------------------------------------------------------------------------
+
+constexpr int kW = 320, kH = 240;
+
+struct Rgb {
+    int r, g, b;
+};
+
+std::string Describe(Rgb c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+class PropSetDrawTest : public EngineTest,
+                        public ::testing::WithParamInterface<GraphicsDevice::Api> {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        edo::test::KeepGlDriverLoaded();
+        std::string error;
+        GraphicsDevice::Options o;
+        o.api = GetParam();
+        device = GraphicsDevice::CreateHidden(kW, kH, o, error);
+        if (!device) GTEST_SKIP() << "no GL context: " << error;
+        // Looking along +z from 5 units before the parts: one unit at their depth is ~42 pixels.
+        auto* cam = world().CreateGameObject("camera");
+        cam->transform().SetPosition({0, 1, -5});
+        camera = cam->AddComponent<engine::Camera>();
+        camera->backgroundColor = {0, 1, 0, 1};
+    }
+    void TearDown() override {
+        eng.reset();
+        device.reset();
+    }
+    PropSet* AddSet(const char* shader) {
+        auto* set = world().CreateGameObject("props")->AddComponent<PropSet>();
+        set->material.shader = shader;
+        return set;
+    }
+    void Render() {
+        Frames(1);
+        device->RenderFrame();
+        int w = 0, h = 0;
+        ASSERT_TRUE(device->ReadPixels(pixels, w, h));
+        EXPECT_EQ(device->lastFrameStats().glErrors, 0);
+    }
+    Rgb At(int x, int y) const {  // from the top left
+        const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    static bool Near(Rgb c, Rgb want, int tolerance = 6) {
+        return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+               std::abs(c.b - want.b) <= tolerance;
+    }
+    int draws() const { return device->lastFrameStats().drawCalls; }
+
+    std::unique_ptr<GraphicsDevice> device;
+    engine::Camera* camera = nullptr;
+    std::vector<uint8_t> pixels;
+};
+
+constexpr Rgb kBackground{0, 255, 0};
+constexpr int kLeft = kW / 2 - 63, kRight = kW / 2 + 63, kMid = kH / 2;
+
+TEST_P(PropSetDrawTest, PartsShowWhereTheirRowsPutThemInOneDrawPerColourTheShaderNeeds) {
+    const glm::vec4 red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    const struct {
+        const char* shader;
+        glm::vec4 left, right;
+        int draws;
+    } cases[] = {
+        {"Unlit/Texture", red, red, 1},
+        {"Unlit/Texture", red, blue, 2},  // no vertex colours: one mesh per colour
+        {"Sprite", red, blue, 1},         // the colours ride in the vertices
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shader) + ", " + std::to_string(c.draws) + " draws");
+        PropSet* set = AddSet(c.shader);
+        set->material.color = {1, 1, 1, 1};
+        set->parts.Add({-1.5f, 1, 0}, {1, 1, 1}, {0, 0, 0}, c.left);
+        set->parts.Add({1.5f, 1, 0}, {1, 1, 1}, {0, 0, 0}, c.right);
+        Render();
+        const auto want = [](glm::vec4 v) {
+            return Rgb{static_cast<int>(v.r * 255), static_cast<int>(v.g * 255),
+                       static_cast<int>(v.b * 255)};
+        };
+        EXPECT_TRUE(Near(At(kLeft, kMid), want(c.left))) << Describe(At(kLeft, kMid));
+        EXPECT_TRUE(Near(At(kRight, kMid), want(c.right))) << Describe(At(kRight, kMid));
+        EXPECT_TRUE(Near(At(kW / 2, kMid), kBackground)) << Describe(At(kW / 2, kMid));
+        EXPECT_EQ(draws(), c.draws);
+        world().Destroy(set->gameObject());
+    }
+}
+
+TEST_P(PropSetDrawTest, ARowTurnsAndScalesItsPartAndTheColourMultipliesTheMaterial) {
+    PropSet* set = AddSet("Unlit/Texture");
+    set->material.color = {1, 1, 0.5f, 1};
+    // A tall thin post rolled a quarter turn lies across the view.
+    set->parts.Add({0, 1, 0}, {0.3f, 2.4f, 0.3f}, {0, 0, 90}, {1, 0, 1, 1});
+    Render();
+    EXPECT_TRUE(Near(At(kW / 2 + 40, kMid), {255, 0, 128})) << Describe(At(kW / 2 + 40, kMid));
+    EXPECT_TRUE(Near(At(kW / 2, kMid - 30), kBackground)) << Describe(At(kW / 2, kMid - 30));
+
+    // A new material colour (a fade) and a new shader are both seen at the next draw.
+    set->material.color = {0, 1, 1, 1};
+    Render();
+    EXPECT_TRUE(Near(At(kW / 2 + 40, kMid), {0, 0, 255})) << Describe(At(kW / 2 + 40, kMid));
+    set->material.shader = "Sprite";
+    set->material.color = {1, 1, 1, 1};
+    Render();
+    EXPECT_TRUE(Near(At(kW / 2 + 40, kMid), {255, 0, 255})) << Describe(At(kW / 2 + 40, kMid));
+    EXPECT_EQ(draws(), 1);
+}
+
+TEST_P(PropSetDrawTest, TheSetFollowsItsObjectLayerActiveStateAndVisibility) {
+    PropSet* set = AddSet("Unlit/Texture");
+    set->parts.Add({0, 1, 0}, {1, 1, 1}, {0, 0, 0}, {1, 0, 0, 1});
+    GameObject* go = set->gameObject();
+    go->transform().SetPosition({1.5f, 0, 0});
+    go->SetLayer(4);
+    Render();
+    EXPECT_TRUE(Near(At(kRight, kMid), {255, 0, 0})) << Describe(At(kRight, kMid));
+    EXPECT_TRUE(Near(At(kW / 2, kMid), kBackground)) << Describe(At(kW / 2, kMid));
+    EXPECT_EQ(draws(), 1);
+
+    const struct {
+        const char* what;
+        void (*hide)(PropSet&, engine::Camera&);
+        void (*show)(PropSet&, engine::Camera&);
+    } hiders[] = {
+        {"layer not drawn", [](PropSet&, engine::Camera& c) { c.cullingMask = ~(1 << 4); },
+         [](PropSet&, engine::Camera& c) { c.cullingMask = -1; }},
+        {"inactive", [](PropSet& s, engine::Camera&) { s.gameObject()->SetActive(false); },
+         [](PropSet& s, engine::Camera&) { s.gameObject()->SetActive(true); }},
+        {"disabled", [](PropSet& s, engine::Camera&) { s.SetEnabled(false); },
+         [](PropSet& s, engine::Camera&) { s.SetEnabled(true); }},
+        {"not visible", [](PropSet& s, engine::Camera&) { s.visible = false; },
+         [](PropSet& s, engine::Camera&) { s.visible = true; }},
+        {"behind the camera",
+         [](PropSet& s, engine::Camera&) {
+             s.transform().SetPosition({0, 0, -20});
+         },
+         [](PropSet& s, engine::Camera&) {
+             s.transform().SetPosition({1.5f, 0, 0});
+         }},
+    };
+    for (const auto& h : hiders) {
+        SCOPED_TRACE(h.what);
+        h.hide(*set, *camera);
+        Render();
+        EXPECT_EQ(draws(), 0);
+        EXPECT_TRUE(Near(At(kRight, kMid), kBackground)) << Describe(At(kRight, kMid));
+        h.show(*set, *camera);
+        Render();
+        EXPECT_EQ(draws(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGlKinds, PropSetDrawTest,
+                         ::testing::Values(GraphicsDevice::Api::GLES3,
+                                           GraphicsDevice::Api::GL33Core),
+                         [](const auto& info) {
+                             return info.param == GraphicsDevice::Api::GLES3 ? "GLES3" : "GL33";
+                         });
+
+}  // namespace
