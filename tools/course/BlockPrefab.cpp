@@ -113,7 +113,9 @@ std::string BlockPrefab::ToJson() const {
         if (i == keys.size()) {
             keys.push_back(key);
             json o;
-            o["name"] = v.object;
+            // Not the bare tag: the game finds some of its own objects by names such as
+            // "Hurosiki" (the glider cloth), which a course volume must never answer to.
+            o["name"] = v.object + " volume";
             o["tag"] = v.tag;
             o["layer"] = v.layer;
             o["components"] = json::array();

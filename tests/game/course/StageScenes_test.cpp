@@ -203,6 +203,11 @@ TEST_P(StageSceneTest, TheSceneHoldsWhatTheStageFlowAndTheCourseRelyOn) {
     const GameObject* debug = world().Find("DebugStage");
     ASSERT_NE(debug, nullptr);
     EXPECT_NE(debug->GetComponent<edo::DebugStageBase>(), nullptr);
+    // The ninja's code finds its parts by these names anywhere in the scene; nothing of the
+    // stage may answer to them.
+    for (const char* name : {"Ninja", "ninjya", "Hurosiki", "hook", "body", "face", "hand",
+                             "katana_kosi", "pl_kosi_saya", "NinjaCamera"})
+        EXPECT_EQ(world().Find(name), nullptr) << name;
 
     // The blocks: the builder's ten children in order, or the tutorial's five laid in place.
     std::vector<const GameObject*> blocks;
