@@ -2,6 +2,8 @@
 
 #include "engine/core/EngineTypes.h"
 #include "engine/reflect/Registry.h"
+#include "game/cameras/BGCamera.h"
+#include "game/cameras/CameraBase.h"
 #include "game/core/Fade.h"
 #include "game/core/Game.h"
 #include "game/core/SoundManager.h"
@@ -19,6 +21,13 @@
 #include "game/frontend/GalleryShowcase.h"
 #include "game/interface/GameLimitNumbers.h"
 #include "game/interface/NumberCounter.h"
+#include "game/player/CheckPlayerSide.h"
+#include "game/player/GroundHeightGetter.h"
+#include "game/player/MoveCheckCollision.h"
+#include "game/player/NinjaCamera.h"
+#include "game/player/NinjaMotionController.h"
+#include "game/player/NinjaPlayer.h"
+#include "game/player/SlashCollision.h"
 #include "game/stage/EnemyRestoreCommand.h"
 #include "game/stage/ItemRestoreCommand.h"
 #include "game/stage/RespawnCommand.h"
@@ -65,6 +74,15 @@ void RegisterGameTypes() {
     engine::Registry::Register<MoveItem>("MoveItem");
     engine::Registry::Register<RecoverItem>("RecoverItem");
     engine::Registry::Register<DebugStageBase>("DebugStageBase");
+    engine::Registry::Register<NinjaPlayer>("NinjaPlayer");
+    engine::Registry::Register<GroundHeightGetter>("GroundHeightGetter");
+    engine::Registry::Register<CheckPlayerSide>("CheckPlayerSide");
+    engine::Registry::Register<MoveCheckCollision>("MoveCheckCollision");
+    engine::Registry::Register<SlashCollision>("SlashCollision");
+    engine::Registry::Register<NinjaMotionController>("NinjaMotionController");
+    engine::Registry::Register<CameraBase>("CameraBase");
+    engine::Registry::Register<NinjaCamera, CameraBase>("NinjaCamera");
+    engine::Registry::Register<BGCamera, CameraBase>("BGCamera");
 }
 
 }  // namespace edo

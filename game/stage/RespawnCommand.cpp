@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "game/core/Fade.h"
 #include "game/core/Game.h"
+#include "game/player/NinjaCamera.h"
+#include "game/player/NinjaPlayer.h"
 #include "game/stage/StageFlowBase.h"
 
 namespace edo {
@@ -41,16 +43,16 @@ void RespawnCommand::OnFadeOutFinished() {
 
 void RespawnCommand::DoRespawnProcess() {
     engine::World& world = engine::World::Get();
-    // Putting the player back and levelling its camera belong to the player's and the camera's
-    // own components; until a scene carries them these steps only log, and the restoring runs.
-    if (!world.Find("Ninja"))
-        Log::Debug("DoRespawnProcess: no \"Ninja\" in the scene; the player is not put back");
+    engine::GameObject* ninjaObject = world.Find("Ninja");
+    if (NinjaPlayer* ninja = ninjaObject ? ninjaObject->GetComponent<NinjaPlayer>() : nullptr)
+        ninja->Respawn();
     else
-        Log::Debug("DoRespawnProcess: \"Ninja\" carries no player component to put back");
-    if (!world.Find("NinjaCamera"))
-        Log::Debug("DoRespawnProcess: no \"NinjaCamera\" in the scene; its look-at is kept");
+        Log::Debug("DoRespawnProcess: no \"Ninja\" with a NinjaPlayer; the player is not put back");
+    engine::GameObject* cameraObject = world.Find("NinjaCamera");
+    if (NinjaCamera* camera = cameraObject ? cameraObject->GetComponent<NinjaCamera>() : nullptr)
+        camera->adjustLookAtHeight = 0.0f;
     else
-        Log::Debug("DoRespawnProcess: \"NinjaCamera\" carries no camera component to reset");
+        Log::Debug("DoRespawnProcess: no \"NinjaCamera\" with its camera; its look-at is kept");
 
     if (edo::ItemRestoreCommand* items = itemRestoreCommand.Get())
         items->Restore(kItemTags);

@@ -8,6 +8,8 @@
 #include "StageFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/player/NinjaCamera.h"
+#include "game/player/NinjaPlayer.h"
 
 namespace {
 
@@ -138,6 +140,23 @@ TEST_F(RespawnTest, TheSequenceRunsThroughBothFadesInRealTime) {
     EXPECT_TRUE(log.Contains("no \"NinjaCamera\""));
     ASSERT_GE(FramesUntil([&] { return !flow->RespawnIsDuringExecution(); }), 0);
     EXPECT_EQ(respawn->progress, RespawnCommand::Progress::Sleep);
+}
+
+TEST_F(RespawnTest, TheNinjaIsPutBackAndItsCameraLevelled) {
+    auto* ninja = MakeInactive<edo::NinjaPlayer>(
+        "Ninja", [](edo::NinjaPlayer* n) { n->RESPAWN_POSITION_Z = -30.0f; });
+    auto* camera = MakeInactive<edo::NinjaCamera>("NinjaCamera", [](edo::NinjaCamera*) {});
+    Frames(1);
+    ninja->gameObject()->transform().SetPosition({6.0f, 3.0f, 150.0f});
+    ninja->isDead = ninja->isRespawn = true;
+    camera->adjustLookAtHeight = 2.5f;
+    flow->Respawn();
+    ASSERT_GE(FramesUntil([&] { return respawn->progress == RespawnCommand::Progress::FadeIn; }),
+              0);
+    EXPECT_FALSE(ninja->isDead);
+    EXPECT_FALSE(ninja->isRespawn);
+    EXPECT_EQ(ninja->gameObject()->transform().localPosition(), glm::vec3(-2.0f, 0.0f, -30.0f));
+    EXPECT_EQ(camera->adjustLookAtHeight, 0.0f);
 }
 
 TEST_F(RespawnTest, ThePlayersPauseDuringTheSequenceIsKept) {

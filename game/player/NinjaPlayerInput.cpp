@@ -1,0 +1,387 @@
+// Flicks of the primary pointer turned into direction codes and actions, and the automatic jump
+// in front of a low wall.
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/player/NinjaPlayer.h"
+#include "game/player/NinjaPlayerNames.h"
+#include "game/player/SlashCollision.h"
+
+namespace edo {
+
+namespace {
+
+int ClassifyFlick(float dx, float dy, float fJump, float fSideJump, float fMove, float fSideSlash) {
+    float angle;
+    if (dy == 0.0f)
+        angle = dx > 0.0f ? 90.0f : -90.0f;
+    else if (dy > 0.0f)
+        angle = std::atan(dx / dy) * 57.29578f;
+    else if (dx > 0.0f)
+        angle = std::atan(dx / dy) * 57.29578f + 180.0f;
+    else if (dx < 0.0f)
+        angle = std::atan(dx / dy) * 57.29578f - 180.0f;
+    else
+        angle = 180.0f;
+    const float a = std::fabs(angle);
+    const bool right = dx > 0.0f;
+    float bound = fJump * 0.5f;
+    if (a < bound) return 8;
+    bound += fSideJump;
+    if (a < bound) return right ? 9 : 7;
+    bound += fMove;
+    if (a < bound) return right ? 6 : 4;
+    bound += fSideSlash;
+    if (a < bound) return right ? 3 : 1;
+    return 2;
+}
+
+}  // namespace
+
+void NinjaPlayer::UpdateFlick() {
+    const float t = engine::Time::deltaTime();
+    if (engine::Input::GetMouseButtonDown(0)) {
+        touchStartPos = engine::Input::mousePosition();
+        mTouchPressed = true;
+    }
+    // A release whose press came before input was enabled has no start of its own.
+    if (engine::Input::GetMouseButtonUp(0) && mTouchPressed) {
+        mTouchPressed = false;
+        touchEndPos = engine::Input::mousePosition();
+        // Whatever the release is, it replaces a pending automatic jump and its age exemption.
+        autoControlFlag = false;
+        const float dx = touchEndPos.x - touchStartPos.x;
+        const float dy = touchEndPos.y - touchStartPos.y;
+        if (std::sqrt(dx * dx + dy * dy) < FLICK_LENGTH) {
+            direction = 5;
+        } else {
+            preInputCount = 0.0f;
+            direction = ClassifyFlick(dx, dy, fJump, fSideJump, fMove, fSideSlash);
+        }
+    }
+
+    const glm::vec3 p = transform().localPosition();
+    // The age exemption belongs to the automatic jump only.
+    const bool autoJump = autoControlFlag && direction == 8;
+    if (ReserveFlag > 0 || isWaterMoveEnd || (isWaterMove && !LeftShoeShown()) ||
+        p.z >= GoalRunningStartZ) {
+        direction = 5;
+        if (!autoJump) return;
+    } else if (direction == 5 || preInputCount > 0.3f) {
+        if (!autoJump) return;
+    }
+    preInputCount += t;
+
+    if (isMoving) {
+        if (isWaterMove && !isWaterSideMove && !isSlashWater) {
+            ActOnWater(direction, p);
+            direction = 5;
+        }
+        return;
+    }
+    ActFree(direction, p);
+    direction = 5;
+}
+
+void NinjaPlayer::ActOnWater(int code, const glm::vec3& p) {
+    switch (code) {
+        case 1:
+        case 2:
+        case 3:
+            PlaySE(ninja::SoundNames().Swing);
+            if (engine::Animator* a = mAnimator.Get()) a->Play(ninja::StateSlashWater, 0);
+            isSlashWater = true;
+            isMoving = true;
+            SlashCollisionOn();
+            break;
+        case 6:
+            if (p.x >= PLAYER_SIDE_LIMIT) {
+                engine::Log::Debug("Right Limit");
+            } else {
+                isWaterSideMove = true;
+                targetPosition = p.x + 4.0f;
+                movingDirection = 6;
+            }
+            break;
+        case 4:
+            if (p.x <= -PLAYER_SIDE_LIMIT) {
+                engine::Log::Debug("Left Limit");
+            } else {
+                isWaterSideMove = true;
+                targetPosition = p.x - 4.0f;
+                movingDirection = 4;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void NinjaPlayer::ActFree(int code, const glm::vec3& p) {
+    const float x = p.x;
+    switch (code) {
+        case 1:
+        case 2:
+        case 3:
+            StartSlash(code);
+            break;
+        case 4:
+            if (x <= -PLAYER_SIDE_LIMIT) {
+                engine::Log::Debug("Left Limit");
+                StartFake(true);
+            } else if (collisionCountLeftJump != 0) {
+                StartSideJump(true, true, x);
+            } else if (collisionCountLeftWall != 0) {
+                engine::Log::Debug("LeftWall");
+                StartFake(true);
+            } else if (collisionCountLeftFallJump != 0 && collisionCountLimitLeftFallJump == 0) {
+                StartSideJump(true, false, x);
+            } else {
+                StartLaneChange(true, x);
+            }
+            break;
+        case 6:
+            if (x >= PLAYER_SIDE_LIMIT) {
+                engine::Log::Debug("Right Limit");
+                StartFake(false);
+            } else if (collisionCountRightJump != 0) {
+                StartSideJump(false, true, x);
+            } else if (collisionCountRightWall != 0) {
+                engine::Log::Debug("RightWall");
+                StartFake(false);
+            } else if (collisionCountRightFallJump != 0 && collisionCountLimitRightFallJump == 0) {
+                StartSideJump(false, false, x);
+            } else {
+                StartLaneChange(false, x);
+            }
+            break;
+        case 7:
+            if (x <= -PLAYER_SIDE_LIMIT) {
+                engine::Log::Debug("Left Limit");
+                StartFake(true);
+            } else if (collisionCountLeftJump != 0) {
+                StartSideJump(true, true, x);
+            } else if (collisionCountLeftWall != 0) {
+                StartFake(true);
+            } else {
+                StartSideJump(true, groundHeight < 3.0f, x);
+            }
+            break;
+        case 8:
+            if (p.y <= groundHeight) StartJumpInPlace();
+            break;
+        case 9:
+            if (x >= PLAYER_SIDE_LIMIT) {
+                engine::Log::Debug("Right Limit");
+                StartFake(false);
+            } else if (collisionCountRightJump != 0) {
+                StartSideJump(false, true, x);
+            } else if (collisionCountRightWall != 0) {
+                StartFake(false);
+            } else {
+                StartSideJump(false, groundHeight < 3.0f, x);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void NinjaPlayer::StartSlash(int code) {
+    PlaySE(ninja::SoundNames().Swing);
+    uint32_t flag = ninja::SlashFrontFlag;
+    uint32_t state = ninja::StateSlashFront;
+    if (code == 1) {
+        flag = ninja::SlashLeftFlag;
+        state = ninja::StateSlashLeft;
+        isSlashLeft = true;
+    } else if (code == 3) {
+        flag = ninja::SlashRightFlag;
+        state = ninja::StateSlashRight;
+        isSlashRight = true;
+    } else {
+        isSlashFront = true;
+    }
+    SetBool(flag, true);
+    // From its start, so a new slash restarts the clip.
+    if (engine::Animator* a = mAnimator.Get()) a->Play(state, 0);
+    isMoving = true;
+    SlashCollisionOn();
+}
+
+void NinjaPlayer::SlashCollisionOn() {
+    SlashCollision* slash = mSlashObj.Get();
+    if (!slash) return;
+    engine::GameObject* go = slash->gameObject();
+    go->SetActive(true);
+    float x = 0.0f;
+    if (isSlashFront)
+        x = 0.0f;
+    else if (isSlashLeft)
+        x = -1.0f;
+    else if (isSlashRight)
+        x = 1.0f;
+    glm::vec3 lp = go->transform().localPosition();
+    lp.x = x;
+    go->transform().SetLocalPosition(lp);
+}
+
+void NinjaPlayer::StartLaneChange(bool left, float x) {
+    if (left)
+        engine::Log::Debug("LeftMove");
+    else
+        engine::Log::Debug("RightMove");
+    PlaySE(ninja::SoundNames().Move);
+    PlayState(left ? ninja::StateMoveLeft : ninja::StateMoveRight);
+    isMoving = true;
+    movingDirection = left ? 4 : 6;
+    targetPosition = left ? x - 4.0f : x + 4.0f;
+}
+
+void NinjaPlayer::StartSideJump(bool left, bool full, float x) {
+    if (left)
+        engine::Log::Debug("LeftJump");
+    else
+        engine::Log::Debug("RightJump");
+    landSoundCheck = true;
+    PlaySE(ninja::SoundNames().Jump);
+    SetBool(left ? ninja::LeftJumpFlag : ninja::RightJumpFlag, true);
+    PlayState(left ? ninja::StateLeftJumpStart : ninja::StateRightJumpStart);
+    isMoving = true;
+    movingDirection = left ? 7 : 9;
+    accelY = full ? JUMPACCEL : JUMPACCEL * 0.5f;
+    targetPosition = left ? x - 4.0f : x + 4.0f;
+}
+
+void NinjaPlayer::StartJumpInPlace() {
+    landSoundCheck = true;
+    PlaySE(ninja::SoundNames().Jump);
+    SetBool(ninja::JumpFlag, true);
+    PlayState(ninja::StateJumpStart);
+    isMoving = true;
+    // From a raised level only a "Map_two_Jump" volume allows a full jump.
+    accelY = (groundHeight >= 3.0f && collisionCountMapTwoJump == 0) ? JUMPACCEL * 0.5f : JUMPACCEL;
+    motionChangeWait = 0.16499999f;
+    movingDirection = 8;
+    autoControlFlag = false;
+}
+
+void NinjaPlayer::StartFake(bool left) {
+    if (left) {
+        isFakeLeft = true;
+        isMoving = true;
+        SetBool(ninja::FakeLeftFlag, true);
+        PlayState(ninja::StateFakeLeft);
+    } else {
+        isFakeRight = true;
+        isMoving = true;
+        SetBool(ninja::FakeRightFlag, true);
+        PlayState(ninja::StateFakeRight);
+    }
+}
+
+void NinjaPlayer::EndFakeLeft() {
+    if (!isFakeLeft) return;
+    isFakeLeft = false;
+    SetBool(ninja::FakeLeftFlag, false);
+    ClearMovingUnlessWater();
+}
+
+void NinjaPlayer::EndFakeRight() {
+    if (!isFakeRight) return;
+    isFakeRight = false;
+    SetBool(ninja::FakeRightFlag, false);
+    ClearMovingUnlessWater();
+}
+
+void NinjaPlayer::EndSlash() {
+    isSlashFront = isSlashLeft = isSlashRight = isSlashWater = false;
+    SetBool(ninja::SlashRightFlag, false);
+    SetBool(ninja::SlashLeftFlag, false);
+    SetBool(ninja::SlashFrontFlag, false);
+    if (!isWaterMove && !isFallDead && !isHurosikiMove && !isHookJump) isMoving = false;
+    engine::Log::Debug("End Slash");
+}
+
+void NinjaPlayer::SlashEffectOn() {}
+
+void NinjaPlayer::SlashEffectOff() {
+    if (SlashCollision* s = mSlashObj.Get()) s->gameObject()->SetActive(false);
+}
+
+void NinjaPlayer::EndRunningClipActions() {
+    if (isSlashFront || isSlashLeft || isSlashRight || isSlashWater) {
+        SlashEffectOff();
+        EndSlash();
+    }
+    EndFakeLeft();
+    EndFakeRight();
+}
+
+void NinjaPlayer::ClearMovingUnlessWater() {
+    // Water walking owns isMoving until its own landing clears it.
+    if (!isWaterMove && !isWaterMoveEnd) isMoving = false;
+}
+
+bool NinjaPlayer::HitRayWall(const glm::vec3& position, glm::vec3& hitPosition) const {
+    hitPosition = glm::vec3(0.0f);
+    engine::RaycastHit hit;
+    const glm::vec3 origin(position.x, position.y + 0.5f, position.z);
+    if (!engine::Physics::Raycast(origin, transform().forward(), 8.0f, mWallLayerMask, hit))
+        return false;
+    if (!hit.collider || !hit.collider->CompareTag("Wall")) return false;
+    hitPosition = hit.point;
+    return true;
+}
+
+void NinjaPlayer::RequestAutoJump() {
+    direction = 8;
+    autoControlFlag = true;
+}
+
+void NinjaPlayer::LowProbe(const glm::vec3& p) {
+    glm::vec3 hit;
+    if (!HitRayWall(glm::vec3(p.x, p.y - 3.0f, p.z), hit)) return;
+    const float d = glm::length(glm::vec2(hit.x - p.x, hit.z - p.z));
+    if (d <= 2.5f)
+        RequestAutoJump();
+    else
+        autoControlFlag = false;
+}
+
+void NinjaPlayer::AutoJump() {
+    if (mWallLayerMask == 0) return;
+    const glm::vec3 p = transform().localPosition();
+    glm::vec3 hit;
+    if (HitRayWall(p, hit)) {
+        const float d = glm::length(glm::vec2(hit.x - p.x, hit.z - p.z));
+        if (d <= 4.2f) {
+            mFarWallLogged = false;
+            glm::vec3 high;
+            if (p.y == 3.0f)
+                RequestAutoJump();
+            else if (HitRayWall(glm::vec3(p.x, 3.0f, p.z), high))
+                autoControlFlag = false;  // too high to jump
+            else
+                RequestAutoJump();
+            return;
+        }
+        if (!mFarWallLogged) {
+            engine::Log::Error("遠いよ！");
+            mFarWallLogged = true;
+        }
+        autoControlFlag = false;
+        if (p.y >= 3.0f) LowProbe(p);
+        return;
+    }
+    mFarWallLogged = false;
+    if (p.y >= 3.0f) LowProbe(p);
+}
+
+}  // namespace edo
