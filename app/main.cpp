@@ -17,11 +17,14 @@
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Frame.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/debuggui/DebugGui.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputInjector.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplay.h"
 #include "engine/input/Key.h"
@@ -32,6 +35,7 @@
 #include "engine/sprite/UICamera.h"
 #include "game/GameTypes.h"
 #include "game/core/Game.h"
+#include "game/player/AutoPlayer.h"
 
 namespace {
 
@@ -50,6 +54,7 @@ struct Options {
     std::string logLevel = "info";
     std::string logFile;
     bool debugBuild = false;
+    bool autoplay = false;
     std::string record;
     std::string replay;
     std::string screenshot;
@@ -72,7 +77,8 @@ bool StartGame(const Options& o) {
     if (!engine::SceneManager::LoadSceneNow(kTitleScene)) return false;
     if (o.scene == "Gallery" && !engine::Platform::isDebugBuild()) {
         // The showcase is a developer's tool, not part of the game.
-        engine::ContentFailures::Report("--scene Gallery is there in debug builds only (--debug-build)");
+        engine::ContentFailures::Report(
+            "--scene Gallery is there in debug builds only (--debug-build)");
         return false;
     }
     if (!o.scene.empty() && o.scene != kTitleScene) {
@@ -97,7 +103,9 @@ struct InputSource {
     engine::InputFrame replayed;
 
     // Frame 0 is the input before the first frame: the screen the first scene loads with.
+    // Injected gestures join the platform's events, so a recording holds them too.
     void Deliver(int64_t number) {
+        engine::InputInjector::Drain(platform);
         const engine::InputFrame* f = &platform.frame();
         if (replay) {
             replay->Fill(number, replayed);
@@ -293,6 +301,30 @@ int FramesToRun(const Options& o, const InputSource& src, int fallback) {
     return fallback;
 }
 
+// The bot joins the ninja of each scene that has one. The ninja is looked for only in the first
+// seconds after a scene becomes active, so frames after that pay for nothing but a name compare.
+class AutoPlayerJoiner {
+public:
+    void AfterFrame() {
+        const std::string& active = engine::SceneManager::GetActiveSceneName();
+        if (active != mScene) {
+            mScene = active;
+            mSearchFrames = kSearchFrames;
+        }
+        if (mSearchFrames == 0) return;
+        --mSearchFrames;
+        engine::GameObject* ninja = engine::World::Get().Find("Ninja");
+        if (!ninja) return;
+        if (!ninja->GetComponent<edo::AutoPlayer>()) ninja->AddComponent<edo::AutoPlayer>();
+        mSearchFrames = 0;
+    }
+
+private:
+    static constexpr int kSearchFrames = 300;
+    std::string mScene;
+    int mSearchFrames = 0;
+};
+
 int RunHeadless(engine::Engine& eng, const Options& o, InputSource& src) {
     const float dt = o.fixedDt > 0.0f ? o.fixedDt : 1.0f / 60.0f;
     const int frames = FramesToRun(o, src, 600);
@@ -301,8 +333,11 @@ int RunHeadless(engine::Engine& eng, const Options& o, InputSource& src) {
         src.platform.BeginFrame(n);
         src.Deliver(n);
     });
-    for (int i = 0; i < frames && !engine::Platform::quitRequested(); ++i)
+    AutoPlayerJoiner joiner;
+    for (int i = 0; i < frames && !engine::Platform::quitRequested(); ++i) {
         eng.Tick(dt);
+        if (o.autoplay) joiner.AfterFrame();
+    }
     engine::Frame::SetInputHook({});
     return RunStatus(eng);
 }
@@ -389,11 +424,13 @@ int RunWindowed(engine::Engine& eng, const Options& o, const Window& w, InputSou
     });
     const int frames = FramesToRun(o, src, -1);
     auto last = std::chrono::steady_clock::now();
+    AutoPlayerJoiner joiner;
     for (int i = 0; (frames < 0 || i < frames) && !engine::Platform::quitRequested(); ++i) {
         auto now = std::chrono::steady_clock::now();
         float dt = o.fixedDt > 0.0f ? o.fixedDt : std::chrono::duration<float>(now - last).count();
         last = now;
         eng.Tick(dt);
+        if (o.autoplay) joiner.AfterFrame();
     }
     engine::Frame::SetRenderHook({});
     engine::Frame::SetInputHook({});
@@ -424,6 +461,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "warn", "error", "off"}));
     app.add_option("--log-file", o.logFile, "Also write the log to this file");
     app.add_flag("--debug-build", o.debugBuild, "Behave as a debug build (debug menus)");
+    auto* autoplay =
+        app.add_flag("--autoplay", o.autoplay, "A bot plays the ninja, flicking as a player would");
     auto* record = app.add_option("--record", o.record, "Write every frame's input to FILE");
     auto* replay = app.add_option(
         "--replay", o.replay,
@@ -437,6 +476,7 @@ int main(int argc, char** argv) {
     shot->excludes("--headless");
     record->excludes(replay);
     replay->excludes(record);
+    autoplay->excludes(replay);
     CLI11_PARSE(app, argc, argv);
 
     engine::LogLevel level = engine::LogLevel::Info;

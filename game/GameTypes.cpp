@@ -21,6 +21,7 @@
 #include "game/frontend/GalleryShowcase.h"
 #include "game/interface/GameLimitNumbers.h"
 #include "game/interface/NumberCounter.h"
+#include "game/player/AutoPlayer.h"
 #include "game/player/CheckPlayerSide.h"
 #include "game/player/GroundHeightGetter.h"
 #include "game/player/MoveCheckCollision.h"
@@ -77,6 +78,7 @@ void RegisterGameTypes() {
     engine::Registry::Register<NinjaPlayer>("NinjaPlayer");
     engine::Registry::Register<GroundHeightGetter>("GroundHeightGetter");
     engine::Registry::Register<CheckPlayerSide>("CheckPlayerSide");
+    engine::Registry::Register<AutoPlayer>("AutoPlayer");
     engine::Registry::Register<MoveCheckCollision>("MoveCheckCollision");
     engine::Registry::Register<SlashCollision>("SlashCollision");
     engine::Registry::Register<NinjaMotionController>("NinjaMotionController");

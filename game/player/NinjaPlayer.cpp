@@ -135,6 +135,11 @@ void NinjaPlayer::Start() {
     // The model is a fixed part of the ninja for the whole lap, so the one search by name that
     // the yaw lock needs every frame is done once here.
     mNinjyaObj = FindPart(self, "ninjya");
+    // The follow camera is part of the stage while the ninja is a shared template that cannot
+    // point into a scene, so an unset camera is the stage's own.
+    if (!mCameraObj.Get())
+        if (engine::GameObject* cam = engine::World::Get().Find("NinjaCamera"))
+            mCameraObj = cam->GetComponent<NinjaCamera>();
     const int wallLayer = engine::Layers::NameToLayer("Wall");
     mWallLayerMask = wallLayer >= 0 ? (1u << static_cast<unsigned>(wallLayer)) : 0u;
 

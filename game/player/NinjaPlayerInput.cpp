@@ -373,7 +373,8 @@ void NinjaPlayer::AutoJump() {
             return;
         }
         if (!mFarWallLogged) {
-            engine::Log::Error("遠いよ！");
+            // A wall seen beyond jumping reach is an ordinary moment of every run, not a fault.
+            engine::Log::Debug("遠いよ！");
             mFarWallLogged = true;
         }
         autoControlFlag = false;

@@ -163,14 +163,18 @@ def furoshiki():
             mesh(side + "_musubi", [0.5 * s, -0.04, 0.5], [0.1, 0.1, 0.1], CLOTH_DARK),
             mesh(side + "_musubi2", [0.5 * s, -0.04, -0.5], [0.1, 0.1, 0.1], CLOTH_DARK),
         ]))
-    return obj("Hurosiki", [0, 0.3, -0.2],
-               components=[{"type": "Animator", "controller": "Hurosiki"}], children=[
-        obj("tsutsumi", [0, 0, -0.1], children=[
-            mesh("tsutsumi_nuno", [0, 0, 0], [0.4, 0.36, 0.22], CLOTH),
-            mesh("tsutsumi_obi", [0, 0, 0], [0.42, 0.07, 0.24], CLOTH_EDGE),
-            mesh("tsutsumi_musubi", [0, 0.2, 0.02], [0.18, 0.09, 0.1], CLOTH_DARK),
+    # The player takes the glider's controller from the first child of "Hurosiki" that has one,
+    # so the controller sits one level down.
+    return obj("Hurosiki", [0, 0.3, -0.2], children=[
+        obj("hurosiki_model", components=[{"type": "Animator", "controller": "Hurosiki"}],
+            children=[
+            obj("tsutsumi", [0, 0, -0.1], children=[
+                mesh("tsutsumi_nuno", [0, 0, 0], [0.4, 0.36, 0.22], CLOTH),
+                mesh("tsutsumi_obi", [0, 0, 0], [0.42, 0.07, 0.24], CLOTH_EDGE),
+                mesh("tsutsumi_musubi", [0, 0.2, 0.02], [0.18, 0.09, 0.1], CLOTH_DARK),
+            ]),
+            obj("nuno", [0, 0.72, 0.22], scale=[0.01, 0.01, 0.01], children=panels),
         ]),
-        obj("nuno", [0, 0.72, 0.22], scale=[0.01, 0.01, 0.01], children=panels),
     ])
 
 
@@ -224,19 +228,60 @@ def slash_arc(name, from_deg, to_deg, tilt, height):
     return obj(name, [0, height, 0.15], rotation=[0, 0, tilt], active=False, children=parts)
 
 
+MODEL = "Ninja/ninjya/pelvis/"
+
+
+def player():
+    # The follow camera belongs to the stage, so the player finds it by name when it starts.
+    return {"type": "NinjaPlayer",
+            "hookHand": MODEL + "mune/kata_L/hiji_L/te_L",
+            "mizugumoLObj": MODEL + "mata_L/hiza_L/mizugumoL",
+            "mizugumoRObj": MODEL + "mata_R/hiza_R/mizugumoR",
+            "mGroundHeightObj": "Ninja/GroundHeight",
+            "mCheckRightObj": "Ninja/CheckRight",
+            "mCheckLeftObj": "Ninja/CheckLeft",
+            "mSlashObj": "Ninja/Slash",
+            "effectTemplates": ["EffectSplash"],
+            # The respawn puts the ninja back on the lap's run-in, before input starts at -15.
+            "RESPAWN_POSITION_Z": -24,
+            "WALL_DAMAGE": 50,
+            "HIGH_WALL_DAMAGE": 80,
+            "HIGH_WALL_DAMAGE_POS_Y_THRESHOLD": 2.5}
+
+
+def motion_controller():
+    return {"type": "NinjaMotionController",
+            "ninjaObj": "Ninja",
+            "ef_slash_frontObj": "Ninja/ef_slash_front",
+            "ef_slash_leftObj": "Ninja/ef_slash_left",
+            "ef_slash_rightObj": "Ninja/ef_slash_right",
+            "katanaObj": MODEL + "mune/kata_R/hiji_R/te_R/katana",
+            "sayaObj": MODEL + "katana_kosi"}
+
+
+def with_component(o, c):
+    o["components"] = o.get("components", []) + [c]
+    return o
+
+
 def ninja():
     return obj("Ninja", tag="Player", components=[
         {"type": "Rigidbody", "isKinematic": True},
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.9, 0], "size": [0.8, 1.8, 0.8]},
+        player(),
     ], children=[
-        model(),
+        with_component(model(), motion_controller()),
         slash_arc("ef_slash_front", -65, 65, -28, 1.15),
         slash_arc("ef_slash_left", -160, -25, 12, 1.05),
         slash_arc("ef_slash_right", 25, 160, -12, 1.05),
-        trigger_box("Slash", [0, 1.0, 1.4], [3.0, 2.0, 2.6], tag="Slash", active=False),
-        trigger_box("GroundHeight", [0, -0.7, 0], [0.3, 1.6, 0.3]),
-        trigger_box("CheckRight", [0, -0.7, 0], [0.3, 1.6, 0.3], position=[4, 0, 0]),
-        trigger_box("CheckLeft", [0, -0.7, 0], [0.3, 1.6, 0.3], position=[-4, 0, 0]),
+        with_component(trigger_box("Slash", [0, 1.0, 1.4], [3.0, 2.0, 2.6], tag="Slash",
+                                   active=False), {"type": "SlashCollision"}),
+        with_component(trigger_box("GroundHeight", [0, -0.7, 0], [0.3, 1.6, 0.3]),
+                       {"type": "GroundHeightGetter"}),
+        with_component(trigger_box("CheckRight", [0, -0.7, 0], [0.3, 1.6, 0.3], position=[4, 0, 0]),
+                       {"type": "CheckPlayerSide"}),
+        with_component(trigger_box("CheckLeft", [0, -0.7, 0], [0.3, 1.6, 0.3],
+                                   position=[-4, 0, 0]), {"type": "CheckPlayerSide"}),
     ])
 
 

@@ -27,8 +27,8 @@ def mr(name, mesh, pos, scale, color, rot=None, shader='Diffuse', alpha=1.0, que
     return o
 
 # Objects the game finds by name; never folded into a prop set.
-KEEP_NAMES = {'StageFlow', 'StartPoint', 'GoalPoint', 'DebugStage', 'Main Camera', 'LayerNames',
-              'RenderSettings'}
+KEEP_NAMES = {'StageFlow', 'StartPoint', 'GoalPoint', 'DebugStage', 'Ninja', 'NinjaCamera',
+              'LayerNames', 'RenderSettings'}
 BLENDED_QUEUE = 2500
 
 def num(x):
@@ -718,11 +718,19 @@ def stage_scene(name, builder, look, seed):
     pal, sky_obj, scenery, rs = look(rnd)
     objs = [
         {'name': 'LayerNames', 'components': [{'type': 'LayerNames', 'names': LAYERS}]},
-        # A stand-in view from behind and above the start, until the follow camera exists.
-        {'name': 'Main Camera', 'tag': 'MainCamera', 'position': [-2, 5, -24],
-         'rotation': [8, 0, 0],
-         'components': [{'type': 'Camera', 'fieldOfView': 55, 'nearClipPlane': 0.3,
-                         'farClipPlane': 1400, 'backgroundColor': rs['clearColor']}]},
+        # The ninja starts on the run-in behind the start line and is running when input starts.
+        {'name': 'Ninja', 'prefab': 'Ninja', 'position': [-2, 0, -24]},
+        # The follow camera starts where its first frame puts it, behind and above the ninja.
+        # Close behind and looking down at the ninja, it needs a wide view to show the course
+        # ahead and some sky; the far plane reaches the sky at the end of the course.
+        {'name': 'NinjaCamera', 'tag': 'MainCamera', 'position': [-2, 2.38, -27.1],
+         'components': [{'type': 'Camera', 'fieldOfView': 68, 'nearClipPlane': 0.3,
+                         'farClipPlane': 1400, 'backgroundColor': rs['clearColor']},
+                        {'type': 'Rigidbody', 'isKinematic': True},
+                        {'type': 'BoxCollider', 'isTrigger': True, 'size': [0.4, 0.4, 0.4]},
+                        {'type': 'NinjaCamera', 'distance': 3.1, 'height': 2.38,
+                         'lookAtHeight': 1, 'mTarget': 'Ninja', 'lowFrameRate': 25,
+                         'lowTerminalFar': 40}]},
         {'name': 'RenderSettings', 'components': [rs]},
         sky_obj,
         group('Ground', ground(pal) + street_details(pal, rnd, -42, 0, 'S', start_line=True) +

@@ -23,6 +23,11 @@
 #include "engine/render/Camera.h"
 #include "game/course/DebugStageBase.h"
 #include "game/course/MoveIsland.h"
+#include "game/player/CheckPlayerSide.h"
+#include "game/player/GroundHeightGetter.h"
+#include "game/player/NinjaCamera.h"
+#include "game/player/NinjaPlayer.h"
+#include "game/player/SlashCollision.h"
 #include "game/stage/RespawnCommand.h"
 #include "game/stage/StageFlowBase.h"
 
@@ -169,9 +174,35 @@ TEST_P(StageSceneTest, TheSceneHoldsWhatTheStageFlowAndTheCourseRelyOn) {
     for (auto& [name, layer] : layers)
         EXPECT_EQ(engine::Layers::NameToLayer(name), layer) << name;
 
-    const GameObject* camera = world().FindWithTag("MainCamera");
+    // The ninja runs in from behind the start line, and the main camera is its follow camera.
+    GameObject* ninja = world().Find("Ninja");
+    ASSERT_NE(ninja, nullptr);
+    EXPECT_EQ(ninja->transform().position(), glm::vec3(-2, 0, -24));
+    const auto* player = ninja->GetComponent<edo::NinjaPlayer>();
+    ASSERT_NE(player, nullptr);
+    const std::pair<const engine::Component*, const char*> wired[] = {
+        {player->mGroundHeightObj.Get(), "GroundHeight"},
+        {player->mCheckRightObj.Get(), "CheckRight"},
+        {player->mCheckLeftObj.Get(), "CheckLeft"},
+        {player->mSlashObj.Get(), "Slash"}};
+    for (auto& [part, path] : wired) {
+        ASSERT_NE(part, nullptr) << path;
+        EXPECT_EQ(part->gameObject(), ninja->transform().Find(path)->gameObject()) << path;
+    }
+    for (const GameObject* hand :
+         {player->hookHand.Get(), player->mizugumoLObj.Get(), player->mizugumoRObj.Get()}) {
+        ASSERT_NE(hand, nullptr);
+        EXPECT_TRUE(hand->transform().IsChildOf(&ninja->transform())) << hand->name();
+    }
+    ASSERT_EQ(player->effectTemplates.size(), 1u);
+    EXPECT_EQ(player->effectTemplates[0].name(), "EffectSplash");
+    GameObject* camera = world().FindWithTag("MainCamera");
     ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->name(), "NinjaCamera");
     EXPECT_NE(camera->GetComponent<engine::Camera>(), nullptr);
+    const auto* follow = camera->GetComponent<edo::NinjaCamera>();
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->Target(), ninja);
 
     GameObject* flowObject = world().Find("StageFlow");
     ASSERT_NE(flowObject, nullptr);
@@ -203,11 +234,15 @@ TEST_P(StageSceneTest, TheSceneHoldsWhatTheStageFlowAndTheCourseRelyOn) {
     const GameObject* debug = world().Find("DebugStage");
     ASSERT_NE(debug, nullptr);
     EXPECT_NE(debug->GetComponent<edo::DebugStageBase>(), nullptr);
-    // The ninja's code finds its parts by these names anywhere in the scene; nothing of the
-    // stage may answer to them.
-    for (const char* name : {"Ninja", "ninjya", "Hurosiki", "hook", "body", "face", "hand",
-                             "katana_kosi", "pl_kosi_saya", "NinjaCamera"})
-        EXPECT_EQ(world().Find(name), nullptr) << name;
+    // The ninja's code finds its parts by these names anywhere in the scene; only the ninja's
+    // own parts may answer to them, never a course volume of the same name.
+    for (const char* name :
+         {"ninjya", "Hurosiki", "hook", "body", "face", "hand", "katana_kosi", "pl_kosi_saya"}) {
+        const GameObject* part = world().Find(name);
+        ASSERT_NE(part, nullptr) << name;
+        EXPECT_TRUE(part->transform().IsChildOf(&ninja->transform())) << name;
+    }
+    EXPECT_EQ(world().Find("NinjaCamera"), camera);
 
     // The blocks: the builder's ten children in order, or the tutorial's five laid in place.
     std::vector<const GameObject*> blocks;

@@ -18,6 +18,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Renderer.h"
+#include "game/player/NinjaMotionController.h"
+#include "game/player/NinjaPlayer.h"
 
 namespace {
 
@@ -74,8 +76,18 @@ protected:
         ninja = world().Instantiate(engine::PrefabCache::Get("Ninja"), glm::vec3(-2, 0, 0),
                                     glm::quat(1, 0, 0, 0));
         ASSERT_NE(ninja, nullptr);
+        // These cases check the model and its controllers, without a stage for the player to
+        // run on or its sounds; the player's and the relay's own cases drive those.
+        auto* player = ninja->GetComponent<edo::NinjaPlayer>();
+        ASSERT_NE(player, nullptr);
+        player->SetEnabled(false);
+        world().Destroy(player);
         GameObject* model = world().Find("ninjya");
         ASSERT_NE(model, nullptr);
+        auto* relay = model->GetComponent<edo::NinjaMotionController>();
+        ASSERT_NE(relay, nullptr);
+        relay->SetEnabled(false);
+        world().Destroy(relay);
         animator = model->GetComponent<Animator>();
         ASSERT_NE(animator, nullptr);
         ASSERT_NE(animator->controller(), nullptr);
@@ -106,6 +118,8 @@ TEST_F(NinjaContentTest, TheObjectsThePlayerCodeFindsByNameAreThereAndActive) {
     }
     EXPECT_EQ(ninja->GetComponentInChildren<Animator>(), animator) << "the first animator";
     GameObject* cloth = world().Find("Hurosiki");
+    // The player takes the glider's controller from among the children, not the object itself.
+    EXPECT_EQ(cloth->GetComponent<Animator>(), nullptr);
     Animator* clothAnimator = cloth->GetComponentInChildren<Animator>();
     ASSERT_NE(clothAnimator, nullptr);
     EXPECT_NE(clothAnimator, animator);
@@ -238,7 +252,7 @@ TEST_F(NinjaContentTest, BothControllersHaveEveryParameterThePlayerSets) {
         "RightMoveFlag", "FakeLeftFlag",   "FakeRightFlag"};
     for (const char* p : ninjaParameters)
         EXPECT_GE(animator->controller()->FindParameter(Animator::StringToHash(p)), 0) << p;
-    const Animator* cloth = world().Find("Hurosiki")->GetComponent<Animator>();
+    const Animator* cloth = world().Find("Hurosiki")->GetComponentInChildren<Animator>();
     ASSERT_NE(cloth, nullptr);
     ASSERT_NE(cloth->controller(), nullptr);
     EXPECT_GE(cloth->controller()->FindParameter(Animator::StringToHash("FlyFlag")), 0);
@@ -287,7 +301,12 @@ TEST_F(NinjaContentTest, TheParametersCarryEachMoveThroughAndBackToTheRun) {
 }
 
 TEST_F(NinjaContentTest, TheClothOpensWhileGlidingAndFoldsAway) {
-    Animator* cloth = world().Find("Hurosiki")->GetComponent<Animator>();
+    Animator* cloth = world()
+                          .Find("Hurosiki")
+                          ->transform()
+                          .Find("hurosiki_model")
+                          ->gameObject()
+                          ->GetComponent<Animator>();
     const engine::Transform* canopy = cloth->gameObject()->transform().Find("nuno");
     ASSERT_NE(canopy, nullptr);
     EXPECT_LT(canopy->localScale().x, 0.05f);

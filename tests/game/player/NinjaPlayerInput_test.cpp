@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 #include "game/player/NinjaFixture.h"
@@ -231,6 +232,18 @@ TEST_F(NinjaAutoJumpTest, JumpsByItselfOnlyOverALowTaggedWall) {
             if (g->name() == "WallBlock") world().Destroy(g);
         Frames(1, kDt);
     }
+}
+
+TEST_F(NinjaAutoJumpTest, AWallBeyondReachIsNotedOnceAsAnOrdinaryMoment) {
+    engine::Layers::SetName(kWallLayer, "Wall");
+    MakeNinja({-2.0f, 0.0f, 0.0f});
+    engine::LogCapture logs;
+    MakeWall(Pos().z + 6.0f, 3.0f);
+    Frames(3, kDt);
+    EXPECT_FALSE(ninja->isMoving);
+    EXPECT_EQ(logs.Count("遠いよ"), 1);
+    EXPECT_EQ(logs.CountAtLevel(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(logs.CountAtLevel(engine::LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// A bot that plays the ninja: each frame it reads the course ahead in the ninja's lane and the
+// lanes beside it through physics queries against the course's tagged volumes, and flicks
+// through the input injector as a player would, so a recording of its run replays without it.
+// It changes lane away from what cannot be passed (high walls, faces too high to climb, water,
+// gaps too long to jump) and jumps over pits, short water and low walls. It reads nothing of
+// the ninja but its position and whether it is dead.
+#include <glm/glm.hpp>
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+template <typename T>
+class TypeBuilder;
+}  // namespace engine
+
+namespace edo {
+
+class NinjaPlayer;
+
+class AutoPlayer : public engine::Component {
+public:
+    // The course's layers (content/blocks/README.md).
+    int wallLayer = 13;
+    int groundLayer = 14;
+    int deepWaterLayer = 16;
+    // How far ahead the course is read, and how near a blocker makes the bot leave its lane.
+    float lookAhead = 14.0f;
+    float dodgeDistance = 7.5f;
+    // Game seconds between flicks, so that one is never sent while the last may be pending.
+    float flickInterval = 0.35f;
+
+    void Start() override;
+    void Update() override;
+    static void Reflect(engine::TypeBuilder<AutoPlayer>& b);
+
+    // What the bot read of one lane ahead of the ninja; distances along the run from the
+    // ninja, kNone when there is nothing.
+    struct LaneView {
+        float blocker = kNone;    // nearest thing that can neither be run nor jumped through
+        float water = kNone;      // nearest water
+        float jumpStart = kNone;  // the nearest stretch one jump clears (pits, water, low walls)
+        float jumpEnd = kNone;
+        bool enterable = false;  // the cell beside the ninja can be moved into
+    };
+    static constexpr float kNone = 1e9f;
+    LaneView ReadLane(const glm::vec3& ninja, float laneX) const;
+
+private:
+    enum class Cell : uint8_t { Floor, Pit, Water, Wall, Nothing };
+    // What a ray from above meets at (x, z), and the height it meets it at.
+    Cell ProbeDown(const glm::vec3& ninja, float x, float z, float& top) const;
+    void Flick(glm::vec2 delta, float wait);
+    float JumpLength(const glm::vec3& ninja) const;
+
+    engine::Ref<NinjaPlayer> mNinja;
+    float mWait = 0.0f;
+    float mLastY = 0.0f;
+    uint32_t mWallMask = 0;
+    uint32_t mDownMask = 0;
+};
+
+}  // namespace edo
