@@ -35,6 +35,7 @@
 #include "engine/sprite/UICamera.h"
 #include "game/GameTypes.h"
 #include "game/core/Game.h"
+#include "game/course/DebugStageBase.h"
 #include "game/player/AutoPlayer.h"
 
 namespace {
@@ -54,6 +55,7 @@ struct Options {
     std::string logLevel = "info";
     std::string logFile;
     bool debugBuild = false;
+    int block = -1;
     bool autoplay = false;
     std::string record;
     std::string replay;
@@ -89,6 +91,16 @@ bool StartGame(const Options& o) {
             return false;
         }
         game->SetNowRound(o.round);
+        // --block: the debug menu's block choice, made before the stage's first load.
+        if (o.block >= 0 && engine::Platform::isDebugBuild()) {
+            for (int stage = 1; stage <= edo::DebugStageBase::kStageCount; ++stage) {
+                if (o.scene != edo::DebugStageBase::StageSceneName(stage)) continue;
+                edo::DebugStageBase::ChooseBlock(stage, o.block);
+                return true;
+            }
+            engine::ContentFailures::Report("--block needs --scene St01 ... St04");
+            return false;
+        }
         game->LoadNextScene(o.scene);
     }
     return true;
@@ -261,6 +273,35 @@ void PumpEvents(const Window& w, InputSource& src, bool& quit) {
                     {k, static_cast<int64_t>(e.tfinger.fingerId), {e.tfinger.x, e.tfinger.y}});
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+                // Every pad opened reads as the one engine gamepad.
+                if (!SDL_GameControllerOpen(e.cdevice.which))
+                    engine::Log::Warning("cannot open a game controller: {}", SDL_GetError());
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which))
+                    SDL_GameControllerClose(c);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                // SDL's button order (A, B, X, Y, back, guide, start, sticks, shoulders, d-pad)
+                // is engine::PadButton's.
+                if (e.cbutton.button < engine::kPadButtonCount)
+                    src.platform.Add({e.type == SDL_CONTROLLERBUTTONDOWN ? Kind::PadButtonDown
+                                                                         : Kind::PadButtonUp,
+                                      static_cast<int64_t>(e.cbutton.button), glm::vec2(0.0f)});
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                // SDL's axis order is engine::PadAxis's; its sticks point y down.
+                if (e.caxis.axis < engine::kPadAxisCount) {
+                    float v = std::max(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f);
+                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ||
+                        e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY)
+                        v = -v;
+                    src.platform.Add(
+                        {Kind::PadAxis, static_cast<int64_t>(e.caxis.axis), glm::vec2(v, 0.0f)});
+                }
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
                 engine::World::Get().SendApplicationPause(true);
                 break;
@@ -371,6 +412,9 @@ bool OpenWindow(Window& w) {
         return false;
     }
     w.device->SetVSync(true);
+    // Without game controllers the keys and the pointer still play.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        engine::Log::Warning("no game controllers: {}", SDL_GetError());
     engine::GraphicsDevice* device = w.device.get();
     w.device->SetOverlayCallback([device] { engine::SpriteRenderer::Draw(*device); });
     // Drawn only in debug builds; a release build never creates it.
@@ -461,6 +505,9 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "warn", "error", "off"}));
     app.add_option("--log-file", o.logFile, "Also write the log to this file");
     app.add_flag("--debug-build", o.debugBuild, "Behave as a debug build (debug menus)");
+    app.add_option("--block", o.block,
+                   "Debug builds: put block N (0-9) of --scene's stage at the course's first place")
+        ->check(CLI::Range(0, edo::DebugStageBase::kBlockCount - 1));
     auto* autoplay =
         app.add_flag("--autoplay", o.autoplay, "A bot plays the ninja, flicking as a player would");
     auto* record = app.add_option("--record", o.record, "Write every frame's input to FILE");

@@ -48,6 +48,8 @@ struct State {
 
     Switches<kKeyCount> keys;
     Switches<Input::kMouseButtons> buttons;
+    Switches<kPadButtonCount> padButtons;
+    std::array<float, kPadAxisCount> padAxes{};
 
     // Two buffers: one is read back at the start of a frame while the other collects what that
     // frame holds back.
@@ -135,6 +137,18 @@ bool Process(const InputEvent& e) {
             auto k = static_cast<size_t>(e.code);
             return e.kind == InputEventKind::KeyDown ? s.keys.Press(k) : s.keys.Release(k);
         }
+        case InputEventKind::PadButtonDown:
+        case InputEventKind::PadButtonUp: {
+            if (e.code < 0 || e.code >= kPadButtonCount) return true;
+            auto b = static_cast<size_t>(e.code);
+            return e.kind == InputEventKind::PadButtonDown ? s.padButtons.Press(b)
+                                                           : s.padButtons.Release(b);
+        }
+        case InputEventKind::PadAxis:
+            // An axis is a level, not an edge: nothing of it needs holding back.
+            if (e.code >= 0 && e.code < kPadAxisCount)
+                s.padAxes[static_cast<size_t>(e.code)] = e.position.x;
+            return true;
     }
     return true;
 }
@@ -149,6 +163,10 @@ void HoldBack(const InputEvent& e) {
         case InputEventKind::KeyDown:
         case InputEventKind::KeyUp:
             s.keys.blocked[static_cast<size_t>(e.code)] = true;
+            break;
+        case InputEventKind::PadButtonDown:
+        case InputEventKind::PadButtonUp:
+            s.padButtons.blocked[static_cast<size_t>(e.code)] = true;
             break;
         default:
             if (!FingerBlocked(e.code) && s.blockedFingerCount < kMaxCarried)
@@ -204,6 +222,23 @@ bool Input::GetBackKeyDown() {
     return GetKeyDown(Key::Escape) || GetKeyDown(Key::Back);
 }
 
+bool Input::GetPadButton(PadButton b) {
+    auto i = static_cast<size_t>(b);
+    return i < static_cast<size_t>(kPadButtonCount) && gState.padButtons.held[i];
+}
+bool Input::GetPadButtonDown(PadButton b) {
+    auto i = static_cast<size_t>(b);
+    return i < static_cast<size_t>(kPadButtonCount) && gState.padButtons.down[i];
+}
+bool Input::GetPadButtonUp(PadButton b) {
+    auto i = static_cast<size_t>(b);
+    return i < static_cast<size_t>(kPadButtonCount) && gState.padButtons.up[i];
+}
+float Input::GetPadAxis(PadAxis a) {
+    auto i = static_cast<size_t>(a);
+    return i < static_cast<size_t>(kPadAxisCount) ? gState.padAxes[i] : 0.0f;
+}
+
 int Input::screenWidth() {
     return gState.screen.width;
 }
@@ -231,6 +266,7 @@ void Input::Apply(const InputFrame& frame) {
     s.blockedFingerCount = 0;
     s.keys.BeginFrame();
     s.buttons.BeginFrame();
+    s.padButtons.BeginFrame();
 
     const auto from = static_cast<size_t>(s.carryInto);
     s.carryInto ^= 1;

@@ -1,13 +1,16 @@
 #pragma once
 // What the player does, as the current frame sees it: touches with their phases, the mouse, the
-// keys, the back key and the screen. The platform layer (or a replay) hands Input one InputFrame
-// at the start of each frame; everything here then holds still for the rest of that frame.
+// keys, the back key, the gamepad and the screen. The platform layer (or a replay) hands Input one
+// InputFrame at the start of each frame; everything here then holds still for the rest of that
+// frame.
 #include <glm/glm.hpp>
 
 #include <cstdint>
 
 #include "engine/input/InputFrame.h"
 #include "engine/input/Key.h"
+#include "engine/input/PadAxis.h"
+#include "engine/input/PadButton.h"
 
 namespace engine {
 
@@ -42,6 +45,13 @@ public:
     static bool GetKeyUp(Key k);
     // The device's back key or Escape went down this frame.
     static bool GetBackKeyDown();
+
+    // All connected gamepads read as one.
+    static bool GetPadButton(PadButton b);      // held
+    static bool GetPadButtonDown(PadButton b);  // went down this frame
+    static bool GetPadButtonUp(PadButton b);    // went up this frame
+    // Sticks -1..1 (x right, y up), triggers 0..1; 0 out of range.
+    static float GetPadAxis(PadAxis a);
 
     static int screenWidth();
     static int screenHeight();

@@ -12,6 +12,14 @@ bool InputFrame::Add(const InputEvent& e) {
             return true;
         }
     }
+    if (e.kind == InputEventKind::PadAxis)
+        for (int i = 0; i < mEventCount; ++i) {
+            InputEvent& old = mEvents[static_cast<size_t>(i)];
+            if (old.kind == InputEventKind::PadAxis && old.code == e.code) {
+                old.position = e.position;
+                return true;
+            }
+        }
     if (mEventCount == kMaxEvents) return false;
     mEvents[static_cast<size_t>(mEventCount++)] = e;
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 // The complete input of one frame, as the platform or a replay hands it to Input: what happened
-// to touches, mouse buttons and keys during the frame, in the order it happened, and where the
-// mouse pointer and the screen were at its end.
+// to touches, mouse buttons, keys and gamepad during the frame, in the order it happened, and where
+// the mouse pointer and the screen were at its end.
 #include <glm/vec2.hpp>
 
 #include <array>
@@ -19,13 +19,18 @@ enum class InputEventKind : uint8_t {
     ButtonUp,
     KeyDown,
     KeyUp,
+    PadButtonDown,
+    PadButtonUp,
+    PadAxis,  // a gamepad axis moved to `position.x`
 };
 
 struct InputEvent {
     InputEventKind kind = InputEventKind::TouchBegan;
     // Touches: the finger id. Buttons: 0 left, 1 right, 2 middle. Keys: the engine::Key.
+    // Gamepad: the engine::PadButton or engine::PadAxis.
     int32_t code = 0;
-    glm::vec2 position{0.0f};  // touches only: pixels, origin bottom-left
+    // Touches: pixels, origin bottom-left. Gamepad axes: the value in x.
+    glm::vec2 position{0.0f};
 
     bool operator==(const InputEvent&) const = default;
 };
@@ -53,8 +58,9 @@ struct InputFrame {
         mEventCount = 0;
     }
     // Appends an event; a move right after a move of the same finger replaces it, which leaves
-    // the touch's end position and its summed movement as they were. False when the frame is
-    // full and the event was dropped.
+    // the touch's end position and its summed movement as they were, and an axis already moved
+    // in this frame takes the new value in place, as only its last value is ever seen. False
+    // when the frame is full and the event was dropped.
     bool Add(const InputEvent& e);
     std::span<const InputEvent> events() const {
         return {mEvents.data(), static_cast<size_t>(mEventCount)};

@@ -81,6 +81,15 @@ void InputRecorder::Write(const InputFrame& f) {
                 Words(mLine, std::string_view("key"), KeyName(static_cast<Key>(e.code)),
                       std::string_view(e.kind == InputEventKind::KeyDown ? "down" : "up"));
                 break;
+            case InputEventKind::PadButtonDown:
+            case InputEventKind::PadButtonUp:
+                Words(mLine, std::string_view("pad"), std::string_view("button"), e.code,
+                      std::string_view(e.kind == InputEventKind::PadButtonDown ? "down" : "up"));
+                break;
+            case InputEventKind::PadAxis:
+                Words(mLine, std::string_view("pad"), std::string_view("axis"), e.code,
+                      e.position.x);
+                break;
         }
     }
     mScreen = f.screen;

@@ -12,6 +12,8 @@
 
 #include "engine/input/InputFormat.h"
 #include "engine/input/Key.h"
+#include "engine/input/PadAxis.h"
+#include "engine/input/PadButton.h"
 
 namespace engine {
 namespace {
@@ -211,9 +213,29 @@ bool InputReplay::Parse(std::string_view text, std::string& error) {
                 if (!words.DownUp("the key", down)) return fail(words.error);
                 e.kind = down ? InputEventKind::KeyDown : InputEventKind::KeyUp;
                 e.code = static_cast<int32_t>(key);
+            } else if (item == "pad") {
+                std::string_view what = words.Need("the pad's button or axis");
+                if (!words.error.empty()) return fail(words.error);
+                int64_t n = 0;
+                if (what == "button") {
+                    if (!words.Int("the pad button", 0, kPadButtonCount - 1, n) ||
+                        !words.DownUp("the pad button", down))
+                        return fail(words.error);
+                    e.kind = down ? InputEventKind::PadButtonDown : InputEventKind::PadButtonUp;
+                } else if (what == "axis") {
+                    if (!words.Int("the pad axis", 0, kPadAxisCount - 1, n) ||
+                        !words.Float("the pad axis value", e.position.x))
+                        return fail(words.error);
+                    if (e.position.x < -1.0f || e.position.x > 1.0f)
+                        return fail("the pad axis value must be within -1 and 1");
+                    e.kind = InputEventKind::PadAxis;
+                } else {
+                    return fail(fmt::format("unknown pad item '{}' (button or axis)", what));
+                }
+                e.code = static_cast<int32_t>(n);
             } else {
-                return fail(
-                    fmt::format("unknown item '{}' (screen, mouse, touch, button or key)", item));
+                return fail(fmt::format(
+                    "unknown item '{}' (screen, mouse, touch, button, key or pad)", item));
             }
             if (mEvents.size() - fl.first >= static_cast<size_t>(InputFrame::kMaxEvents))
                 return fail(

@@ -117,6 +117,12 @@ void PlatformInput::ReleaseEverything() {
     for (int k = 1; k < kKeyCount; ++k)
         if (mKeys[static_cast<size_t>(k)]) Emit(InputEventKind::KeyUp, k);
     mKeys.reset();
+    for (int b = 0; b < kPadButtonCount; ++b)
+        if (mPadButtons[static_cast<size_t>(b)]) Emit(InputEventKind::PadButtonUp, b);
+    mPadButtons.reset();
+    for (int a = 0; a < kPadAxisCount; ++a)
+        if (mPadAxes[static_cast<size_t>(a)] != 0.0f) Emit(InputEventKind::PadAxis, a);
+    mPadAxes.fill(0.0f);
 }
 
 void PlatformInput::Add(const Event& e) {
@@ -155,6 +161,25 @@ void PlatformInput::Add(const Event& e) {
             if (mKeys[k] == down) break;
             mKeys[k] = down;
             Emit(down ? InputEventKind::KeyDown : InputEventKind::KeyUp, static_cast<int32_t>(k));
+            break;
+        }
+        case Kind::PadButtonDown:
+        case Kind::PadButtonUp: {
+            if (e.id < 0 || e.id >= kPadButtonCount) break;
+            auto b = static_cast<size_t>(e.id);
+            const bool down = e.kind == Kind::PadButtonDown;
+            if (mPadButtons[b] == down) break;
+            mPadButtons[b] = down;
+            Emit(down ? InputEventKind::PadButtonDown : InputEventKind::PadButtonUp,
+                 static_cast<int32_t>(b));
+            break;
+        }
+        case Kind::PadAxis: {
+            if (e.id < 0 || e.id >= kPadAxisCount) break;
+            auto a = static_cast<size_t>(e.id);
+            if (mPadAxes[a] == e.position.x) break;
+            mPadAxes[a] = e.position.x;
+            Emit(InputEventKind::PadAxis, static_cast<int32_t>(a), glm::vec2(e.position.x, 0.0f));
             break;
         }
         case Kind::FocusLost:

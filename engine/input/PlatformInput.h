@@ -2,7 +2,8 @@
 // The platform's side of input: turns the window system's raw events into the InputFrame of
 // each frame. The left mouse button drags as a touch (so flicks work with a mouse), fingers are
 // scaled from window fractions to pixels, the first finger of a touch screen drives the primary
-// pointer (left button and mouse position) as a mouse would, and key repeats are dropped. The
+// pointer (left button and mouse position) as a mouse would, and key and gamepad button repeats
+// are dropped. The
 // program maps its platform's events onto Event; nothing here knows that platform.
 #include <glm/vec2.hpp>
 
@@ -28,11 +29,15 @@ public:
             FingerUp,
             KeyDown,
             KeyUp,
-            FocusLost,  // nothing stays held: touches are canceled, buttons and keys released
+            PadButtonDown,
+            PadButtonUp,
+            PadAxis,  // the axis moved to position.x
+            // Nothing stays held: touches are canceled, buttons, keys and gamepad released.
+            FocusLost,
         };
         Kind kind = Kind::MouseMove;
         // Mouse: the button (0 left, 1 right, 2 middle). Fingers: the platform's finger id.
-        // Keys: the engine::Key.
+        // Keys: the engine::Key. Gamepad: the engine::PadButton or engine::PadAxis.
         int64_t id = 0;
         // Mouse: window coordinates, origin top-left. Fingers: 0..1 across the window, origin
         // top-left.
@@ -76,6 +81,8 @@ private:
     int64_t mOwnerFinger = 0;
     std::bitset<Input::kMouseButtons> mButtons;
     std::bitset<kKeyCount> mKeys;
+    std::bitset<kPadButtonCount> mPadButtons;
+    std::array<float, kPadAxisCount> mPadAxes{};
 };
 
 }  // namespace engine

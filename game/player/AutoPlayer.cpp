@@ -36,6 +36,19 @@ constexpr float kLowWallHeight = 1.5f;
 constexpr float kLevelStep = 3.3f;
 // The ninja's own jump at a low wall leaves early: it clears the wall and little behind it.
 constexpr float kAutoJumpClears = 1.5f;
+// The ninja jumps by itself when a wall face is this near ahead and nothing is met a level up.
+constexpr float kAutoJumpReach = 4.2f;
+constexpr float kAutoJumpHighRay = 3.5f;
+// After landing it needs this much floor before anything it must jump or avoid.
+constexpr float kLandingRoom = 2.5f;
+// Half the ninja's body along the run, with a little to spare.
+constexpr float kFootHalf = 0.6f;
+// Ground is read this much further than walls: the ninja's own double hop lands far ahead.
+constexpr float kGroundBeyond = 10.0f;
+// A lane change asked for now is judged by the ninja's side markers this far along, and a
+// wall's marker reaches half a row before and after the wall.
+constexpr float kSideReach = 2.2f;
+constexpr float kSideBehind = 1.0f;
 constexpr float kSample = 0.5f;
 // Down probes start above the highest roof.
 constexpr float kProbeTop = 7.0f;
@@ -51,7 +64,30 @@ std::vector<engine::RaycastHit>& Hits() {
     return hits;
 }
 
+std::vector<engine::Collider*>& Overlaps() {
+    static std::vector<engine::Collider*> found = [] {
+        std::vector<engine::Collider*> v;
+        v.reserve(32);
+        return v;
+    }();
+    return found;
+}
+
 }  // namespace
+
+bool AutoPlayer::SideWalled(const glm::vec3& ninja, int side) const {
+    // The course marks the cells whose neighbour refuses a lane change; the ninja reads the
+    // marker it stands in when the flick arrives, a little ahead of where it is now.
+    constexpr float kAhead = 0.6f;
+    const glm::vec3 centre(ninja.x, ninja.y + 0.9f, ninja.z + kAhead * 0.5f);
+    const glm::vec3 half(0.4f, 0.9f, 0.4f + kAhead * 0.5f);
+    std::vector<engine::Collider*>& found = Overlaps();
+    engine::Physics::OverlapBox(centre, half, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                1u << engine::Physics::kIgnoreRaycastLayer, found);
+    const char* tag = side > 0 ? "Right_Wall" : "Left_Wall";
+    return std::any_of(found.begin(), found.end(),
+                       [tag](const engine::Collider* c) { return c && c->CompareTag(tag); });
+}
 
 void AutoPlayer::Reflect(engine::TypeBuilder<AutoPlayer>& b) {
     b.Field("wallLayer", &AutoPlayer::wallLayer)
@@ -110,6 +146,11 @@ AutoPlayer::LaneView AutoPlayer::ReadLane(const glm::vec3& ninja, float laneX) c
     engine::Physics::RaycastAll(glm::vec3(laneX, ninja.y + 0.6f, ninja.z - back),
                                 glm::vec3(0.0f, 0.0f, 1.0f), lookAhead + back, mWallMask, hits);
     bool sideClear = true;
+    // The nearest face ahead the ninja jumps at by itself, and whether anything a level up
+    // stops that jump.
+    float autoFace = kNone;
+    float autoFaceEnd = kNone;
+    bool highAhead = false;
     for (const engine::RaycastHit& h : hits) {
         if (!h.collider || !h.collider->CompareTag("Wall")) continue;
         const engine::Aabb b = h.collider->bounds();
@@ -119,8 +160,15 @@ AutoPlayer::LaneView AutoPlayer::ReadLane(const glm::vec3& ninja, float laneX) c
         const float height = b.max.y - b.min.y;
         const bool low = height <= kLowWallHeight;
         const bool runUp = !low && height <= kLevelStep && ninja.y < 1.5f && b.min.y < 1.5f;
-        if (d < 1.0f && b.max.z > ninja.z - 1.0f && !low && !runUp) sideClear = false;
+        // The ninja refuses a lane change beside any wall, low ones too (its side markers).
+        if (d < kSideReach && b.max.z > ninja.z - kSideBehind && !runUp) sideClear = false;
         if (d < 0.0f) continue;
+        if (b.max.y > kAutoJumpHighRay && b.min.y < kAutoJumpHighRay && !runUp)
+            highAhead = highAhead || d < kAutoJumpReach + 8.0f;
+        if ((low || runUp) && d < autoFace) {
+            autoFace = d;
+            autoFaceEnd = b.max.z - ninja.z;
+        }
         if (low)
             add(d, b.max.z - ninja.z, true);
         else if (!runUp)
@@ -129,7 +177,7 @@ AutoPlayer::LaneView AutoPlayer::ReadLane(const glm::vec3& ninja, float laneX) c
 
     // The ground, sample by sample.
     float runStart = kNone;
-    for (float d = kSample; d <= lookAhead + kSample * 0.5f; d += kSample) {
+    for (float d = kSample; d <= lookAhead + kGroundBeyond + kSample * 0.5f; d += kSample) {
         float top = 0.0f;
         const Cell c = ProbeDown(ninja, laneX, ninja.z + d, top);
         const bool gap = c == Cell::Pit || c == Cell::Water;
@@ -142,6 +190,27 @@ AutoPlayer::LaneView AutoPlayer::ReadLane(const glm::vec3& ninja, float laneX) c
     }
     // A run past what was read is taken as too long to jump.
     if (runStart != kNone) add(runStart, kNone, false);
+
+    // The ninja's own jump at a face leaves whatever the bot does, as soon as the face is in
+    // reach, and the face seen again while it rises makes it hop once more as it lands. Both
+    // landings, and the floor it runs on after the second, must be free of gaps.
+    if (autoFace != kNone && !highAhead) {
+        const float run = kRunSpeed * kTakeOffDelay;
+        const float firstLanding = std::max(0.0f, autoFace - kAutoJumpReach) + run + kFullJump;
+        const float secondTakeOff = firstLanding + run;
+        const float secondLanding = secondTakeOff + JumpLength(ninja);
+        v.ownJump = autoFace;
+        for (size_t i = 0; i < count; ++i) {
+            const Stretch& s = stretches[i];
+            if (s.lowWall || s.end <= autoFaceEnd) continue;
+            const bool spoilsFirst =
+                s.start < secondTakeOff + kFootHalf && s.end > firstLanding - kFootHalf;
+            const bool spoilsSecond =
+                s.start < secondLanding + kLandingRoom && s.end > secondLanding - kFootHalf;
+            if (spoilsFirst || spoilsSecond)
+                v.blocker = std::min(v.blocker, std::max(0.0f, autoFace - kAutoJumpReach));
+        }
+    }
 
     // The first stretch and those too close behind it to land between make one jump.
     std::sort(stretches.begin(), stretches.begin() + static_cast<std::ptrdiff_t>(count),
@@ -189,9 +258,15 @@ void AutoPlayer::Update() {
     const bool airborne = std::fabs(body.y - mLastY) > 1e-3f;
     mLastY = body.y;
     if (ninja->IsDead()) {
+        // Where a run ends is what a course's check needs to know.
+        if (!mDeadSeen)
+            engine::Log::Debug("AutoPlayer: the ninja died at x {:.1f} y {:.1f} z {:.1f}", body.x,
+                               body.y, body.z);
+        mDeadSeen = true;
         mWait = std::max(mWait, flickInterval);
         return;
     }
+    mDeadSeen = false;
     if (mWait > 0.0f || airborne || engine::InputInjector::Busy() ||
         body.z >= NinjaPlayer::GoalRunningStartZ)
         return;
@@ -203,23 +278,44 @@ void AutoPlayer::Update() {
     // Heights are taken from the course's floor under the ninja, not from where its body is.
     glm::vec3 p = body;
     float floor = 0.0f;
-    if (ProbeDown(body, laneX, body.z, floor) == Cell::Floor) p.y = floor;
+    if (ProbeDown(body, laneX, body.z, floor) == Cell::Floor) {
+        // At the top of a jump the body stands still for a frame; above its floor it is still
+        // in the air.
+        if (body.y > floor + 0.05f) return;
+        p.y = floor;
+    }
 
     const LaneView here = ReadLane(p, laneX);
     // A lane with nothing to jump beats a jump: the ninja's own hops can spoil a jump's timing.
     auto avoid = [](const LaneView& v) { return std::min({v.blocker, v.water, v.jumpStart}); };
     const float danger = avoid(here);
-    if (danger < dodgeDistance) {
+    // A lane two away is worth making for when the lane between gives room to pass through it,
+    // so the way round is started early enough for both changes.
+    const float passRoom = 2.0f * kRunSpeed * flickInterval + 1.0f;
+    if (danger < dodgeDistance + passRoom) {
+        auto laneView = [&](int k) {
+            return ReadLane(p, kFirstLaneX + kLaneWidth * static_cast<float>(k));
+        };
         int best = 0;
         float bestRoom = danger + 0.5f;
         for (int side : {-1, 1}) {
             const int k = lane + side;
-            if (k < 0 || k >= kLaneCount) continue;
-            const LaneView there = ReadLane(p, kFirstLaneX + kLaneWidth * static_cast<float>(k));
+            if (k < 0 || k >= kLaneCount || SideWalled(body, side)) continue;
+            const LaneView there = laneView(k);
             if (!there.enterable) continue;
             const float room = avoid(there);
-            if (room > bestRoom) {
+            if (danger < dodgeDistance && room > bestRoom) {
                 bestRoom = room;
+                best = side;
+            }
+            const int far = k + side;
+            // Only for what cannot be jumped: a jump beats two lane changes.
+            if (best != 0 || here.blocker >= dodgeDistance + passRoom || room < passRoom ||
+                far < 0 || far >= kLaneCount)
+                continue;
+            const float farRoom = avoid(laneView(far));
+            if (farRoom > std::max(bestRoom, danger + passRoom)) {
+                bestRoom = std::min(room, farRoom);
                 best = side;
             }
         }
@@ -230,6 +326,8 @@ void AutoPlayer::Update() {
     }
 
     if (here.jumpStart == kNone || here.jumpEnd == kNone) return;
+    // A jump asked for while the ninja's own one is under way is kept for its landing.
+    if (here.ownJump <= here.jumpStart + 0.01f) return;
     const float jump = JumpLength(p);
     const float length = here.jumpEnd - here.jumpStart;
     if (length > jump - 0.75f) return;

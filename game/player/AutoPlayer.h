@@ -44,6 +44,7 @@ public:
         float water = kNone;      // nearest water
         float jumpStart = kNone;  // the nearest stretch one jump clears (pits, water, low walls)
         float jumpEnd = kNone;
+        float ownJump = kNone;   // the face the ninja will jump at by itself
         bool enterable = false;  // the cell beside the ninja can be moved into
     };
     static constexpr float kNone = 1e9f;
@@ -53,12 +54,15 @@ private:
     enum class Cell : uint8_t { Floor, Pit, Water, Wall, Nothing };
     // What a ray from above meets at (x, z), and the height it meets it at.
     Cell ProbeDown(const glm::vec3& ninja, float x, float z, float& top) const;
+    // Whether the course refuses a lane change to that side (-1 left, 1 right) from here.
+    bool SideWalled(const glm::vec3& ninja, int side) const;
     void Flick(glm::vec2 delta, float wait);
     float JumpLength(const glm::vec3& ninja) const;
 
     engine::Ref<NinjaPlayer> mNinja;
     float mWait = 0.0f;
     float mLastY = 0.0f;
+    bool mDeadSeen = false;
     uint32_t mWallMask = 0;
     uint32_t mDownMask = 0;
 };

@@ -321,6 +321,8 @@ private:
     engine::Ref<engine::GameObject> mKagiObj;    // the hook's head
     // A press seen this life: a release is classified only after its own press.
     bool mTouchPressed = false;
+    // The left stick is pushed out: it gives its code again only after coming back to rest.
+    bool mStickOut = false;
     // The far-wall error is written once per approach, not every frame.
     bool mFarWallLogged = false;
     uint32_t mWallLayerMask = 0;

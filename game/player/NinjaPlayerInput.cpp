@@ -1,5 +1,5 @@
-// Flicks of the primary pointer turned into direction codes and actions, and the automatic jump
-// in front of a low wall.
+// Flicks of the primary pointer, the direction keys and the gamepad turned into direction codes
+// and actions, and the automatic jump in front of a low wall.
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -42,6 +42,77 @@ int ClassifyFlick(float dx, float dy, float fJump, float fSideJump, float fMove,
     return 2;
 }
 
+// Keypad layout: rows from down (-1) to up (+1), columns from left (-1) to right (+1).
+int CodeOf(int up, int right) {
+    static constexpr int kCodes[3][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    return kCodes[up + 1][right + 1];
+}
+
+struct Cross {
+    engine::Key up, down, left, right;
+};
+constexpr Cross kArrows{engine::Key::UpArrow, engine::Key::DownArrow, engine::Key::LeftArrow,
+                        engine::Key::RightArrow};
+constexpr Cross kWasd{engine::Key::W, engine::Key::S, engine::Key::A, engine::Key::D};
+
+bool AnyDown(const Cross& c) {
+    using engine::Input;
+    return Input::GetKeyDown(c.up) || Input::GetKeyDown(c.down) || Input::GetKeyDown(c.left) ||
+           Input::GetKeyDown(c.right);
+}
+
+// A press takes its code from every direction key held at that moment, so keys pressed together
+// make a diagonal without any waiting, and a key already held turns the next one into one.
+int KeyCode() {
+    using engine::Input;
+    if (!AnyDown(kArrows) && !AnyDown(kWasd)) return 5;
+    auto held = [](engine::Key a, engine::Key b) {
+        return Input::GetKey(a) || Input::GetKey(b) ? 1 : 0;
+    };
+    const int up = held(kArrows.up, kWasd.up) - held(kArrows.down, kWasd.down);
+    const int right = held(kArrows.right, kWasd.right) - held(kArrows.left, kWasd.left);
+    return CodeOf(up, right);
+}
+
+int DPadCode() {
+    using engine::Input;
+    using engine::PadButton;
+    if (!Input::GetPadButtonDown(PadButton::DPadUp) &&
+        !Input::GetPadButtonDown(PadButton::DPadDown) &&
+        !Input::GetPadButtonDown(PadButton::DPadLeft) &&
+        !Input::GetPadButtonDown(PadButton::DPadRight))
+        return 5;
+    auto held = [](PadButton b) { return Input::GetPadButton(b) ? 1 : 0; };
+    return CodeOf(held(PadButton::DPadUp) - held(PadButton::DPadDown),
+                  held(PadButton::DPadRight) - held(PadButton::DPadLeft));
+}
+
+// Pushed past kStickOut the stick flicks once; it must come back under kStickRest to flick again,
+// so a stick held out or trembling at the edge is one flick.
+constexpr float kStickOut = 0.6f;
+constexpr float kStickRest = 0.3f;
+
+int StickCode(bool& out) {
+    const float x = engine::Input::GetPadAxis(engine::PadAxis::LeftX);
+    const float y = engine::Input::GetPadAxis(engine::PadAxis::LeftY);
+    const float length = std::sqrt(x * x + y * y);
+    if (length < kStickRest) out = false;
+    if (out || length < kStickOut) return 5;
+    out = true;
+    // Eight sectors of 45 degrees, the first centred on straight up.
+    const float degrees = std::atan2(x, y) * 57.29578f;
+    const int sector = static_cast<int>(std::lround(degrees / 45.0f));
+    static constexpr int kBySector[9] = {2, 1, 4, 7, 8, 9, 6, 3, 2};  // -180 .. 180
+    return kBySector[sector + 4];
+}
+
+int FaceButtonCode() {
+    using engine::Input;
+    if (Input::GetPadButtonDown(engine::PadButton::South)) return 8;
+    if (Input::GetPadButtonDown(engine::PadButton::West)) return 2;
+    return 5;
+}
+
 }  // namespace
 
 void NinjaPlayer::UpdateFlick() {
@@ -64,6 +135,14 @@ void NinjaPlayer::UpdateFlick() {
             preInputCount = 0.0f;
             direction = ClassifyFlick(dx, dy, fJump, fSideJump, fMove, fSideSlash);
         }
+    }
+
+    // A key or pad press is a flick already classified; a later source in this list wins.
+    for (const int code : {KeyCode(), DPadCode(), StickCode(mStickOut), FaceButtonCode()}) {
+        if (code == 5) continue;
+        autoControlFlag = false;
+        preInputCount = 0.0f;
+        direction = code;
     }
 
     const glm::vec3 p = transform().localPosition();

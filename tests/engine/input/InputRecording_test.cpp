@@ -11,6 +11,8 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplay.h"
 #include "engine/input/Key.h"
+#include "engine/input/PadAxis.h"
+#include "engine/input/PadButton.h"
 
 namespace {
 
@@ -52,6 +54,9 @@ std::vector<InputFrame> Script() {
     at(10).Add({InputEventKind::TouchCanceled, 1, {1, 2}});
     at(10).Add({InputEventKind::TouchEnded, 2, {3, 5}});
     at(10).Add({InputEventKind::KeyDown, static_cast<int>(Key::Back), {}});
+    at(11).Add({InputEventKind::PadButtonDown, static_cast<int>(engine::PadButton::DPadRight), {}});
+    at(11).Add({InputEventKind::PadAxis, static_cast<int>(engine::PadAxis::LeftY), {-0.1f, 0}});
+    at(12).Add({InputEventKind::PadButtonUp, static_cast<int>(engine::PadButton::DPadRight), {}});
     return frames;
 }
 
@@ -95,11 +100,13 @@ TEST_F(InputRecordingTest, TheTextFormSkipsQuietFramesAndCarriesPointerAndScreen
     frames[3].Add({InputEventKind::TouchEnded, 0, {512.5f, 300}});
     frames[3].Add({InputEventKind::KeyDown, static_cast<int>(Key::Escape), {}});
     frames[4].Add({InputEventKind::ButtonUp, 2, {}});
+    frames[4].Add({InputEventKind::PadButtonDown, static_cast<int>(engine::PadButton::West), {}});
+    frames[4].Add({InputEventKind::PadAxis, static_cast<int>(engine::PadAxis::RightX), {1, 0}});
     EXPECT_EQ(Record(frames, "r.txt"),
               "edo-input 1\n"
               "f 1 touch 0 began 512 300\n"
               "f 3 screen 1920 1080 96 mouse 512.5 300 touch 0 ended 512.5 300 key escape down\n"
-              "f 4 button 2 up\n"
+              "f 4 button 2 up pad button 2 down pad axis 2 1\n"
               "end 4\n");
 }
 
@@ -167,6 +174,15 @@ TEST_F(InputRecordingTest, AFaultyRecordingIsRefusedNamingTheLineAndTheFault) {
         {"button out of range", "edo-input 1\nf 2 button 3 down\n",
          "line 2: the mouse button 3 is out of range"},
         {"unknown item", "edo-input 1\nf 2 wheel 1\n", "line 2: unknown item 'wheel'"},
+        {"pad button out of range", "edo-input 1\nf 2 pad button 15 down\n",
+         "line 2: the pad button 15 is out of range"},
+        {"pad axis out of range", "edo-input 1\nf 2 pad axis 6 0\n",
+         "line 2: the pad axis 6 is out of range"},
+        {"pad axis past full", "edo-input 1\nf 2 pad axis 0 1.5\n",
+         "line 2: the pad axis value must be within -1 and 1"},
+        {"unknown pad item", "edo-input 1\nf 2 pad stick 0\n", "line 2: unknown pad item 'stick'"},
+        {"pad at the line's end", "edo-input 1\nf 2 pad\n",
+         "line 2: the line ends before the pad's button or axis"},
         {"unknown line", "edo-input 1\nframe 2\n", "line 2: unknown line 'frame'"},
         {"text after the end", "edo-input 1\nend 4\nf 5\n", "line 3: more after the end line"},
         {"an end before the last frame", "edo-input 1\nf 9\nend 4\n",

@@ -173,6 +173,11 @@ TEST_F(InputTest, KeysAndButtonsAreHeldDownAndUpInTheRightFrames) {
         {"button", InputEventKind::ButtonDown, InputEventKind::ButtonUp, 1,
          [] { return Input::GetMouseButton(1); }, [] { return Input::GetMouseButtonDown(1); },
          [] { return Input::GetMouseButtonUp(1); }},
+        {"pad button", InputEventKind::PadButtonDown, InputEventKind::PadButtonUp,
+         static_cast<int>(engine::PadButton::West),
+         [] { return Input::GetPadButton(engine::PadButton::West); },
+         [] { return Input::GetPadButtonDown(engine::PadButton::West); },
+         [] { return Input::GetPadButtonUp(engine::PadButton::West); }},
     };
     for (const Target& t : targets) {
         for (const SwitchCase& c : cases) {
@@ -191,6 +196,26 @@ TEST_F(InputTest, KeysAndButtonsAreHeldDownAndUpInTheRightFrames) {
             }
         }
     }
+}
+
+TEST_F(InputTest, PadAxesHoldTheirLastValueAndPadButtonsAreTheirOwn) {
+    using engine::PadAxis;
+    using engine::PadButton;
+    const int south = static_cast<int>(PadButton::South);
+    Step({{InputEventKind::PadAxis, static_cast<int>(PadAxis::LeftY), {0.25f, 0.0f}},
+          {InputEventKind::PadAxis, static_cast<int>(PadAxis::LeftY), {-0.75f, 0.0f}},
+          {InputEventKind::PadButtonDown, south, kZero},
+          {InputEventKind::PadButtonUp, south, kZero},
+          {InputEventKind::PadAxis, engine::kPadAxisCount, {1.0f, 0.0f}}});
+    EXPECT_FLOAT_EQ(Input::GetPadAxis(PadAxis::LeftY), -0.75f);
+    EXPECT_FLOAT_EQ(Input::GetPadAxis(PadAxis::LeftX), 0.0f);
+    EXPECT_FLOAT_EQ(Input::GetPadAxis(PadAxis::Count), 0.0f);
+    EXPECT_TRUE(Input::GetPadButtonDown(PadButton::South));
+    EXPECT_FALSE(Input::GetMouseButtonDown(south));
+    EXPECT_FALSE(Input::GetPadButton(PadButton::Count));
+    Step({});  // an axis keeps its value through frames without a move
+    EXPECT_FLOAT_EQ(Input::GetPadAxis(PadAxis::LeftY), -0.75f);
+    EXPECT_TRUE(Input::GetPadButtonUp(PadButton::South));
 }
 
 TEST_F(InputTest, KeysAndButtonsDoNotShareState) {

@@ -133,6 +133,29 @@ TEST_F(PlatformInputTest, LosingTheFocusCancelsTouchesAndReleasesWhatIsHeld) {
     EXPECT_TRUE(Events(input).empty());
 }
 
+TEST_F(PlatformInputTest, GamepadRepeatsAndStillAxesAreDroppedAndALostFocusReleasesThePad) {
+    using engine::PadAxis;
+    using engine::PadButton;
+    const auto south = static_cast<int64_t>(PadButton::South);
+    const auto leftX = static_cast<int64_t>(PadAxis::LeftX);
+    Add(Kind::PadButtonDown, south);
+    Add(Kind::PadButtonDown, south);
+    Add(Kind::PadButtonDown, engine::kPadButtonCount);
+    Add(Kind::PadAxis, leftX, 0.5f);
+    Add(Kind::PadAxis, leftX, 0.5f);
+    Add(Kind::PadAxis, engine::kPadAxisCount, 1.0f);
+    EXPECT_EQ(Events(input), (std::vector<InputEvent>{Ev(InputEventKind::PadButtonDown, 0),
+                                                      Ev(InputEventKind::PadAxis, 0, 0.5f)}));
+    input.BeginFrame(2);
+    Add(Kind::FocusLost, 0);
+    // The axis goes back to rest, as nothing is pushing it any more.
+    EXPECT_EQ(Events(input), (std::vector<InputEvent>{Ev(InputEventKind::PadButtonUp, 0),
+                                                      Ev(InputEventKind::PadAxis, 0, 0.0f)}));
+    input.BeginFrame(3);
+    Add(Kind::PadButtonUp, south);
+    EXPECT_TRUE(Events(input).empty());
+}
+
 TEST_F(PlatformInputTest, EachFrameStartsEmptyAndKeepsPointerAndScreen) {
     Add(Kind::MouseMove, 0, 5, 5);
     Add(Kind::KeyDown, static_cast<int64_t>(Key::B));

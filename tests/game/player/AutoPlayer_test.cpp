@@ -3,9 +3,11 @@
 #include "game/player/AutoPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <tuple>
 
+#include "engine/core/Layers.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/PlatformInput.h"
 #include "engine/physics/Rigidbody.h"
@@ -22,6 +24,8 @@ protected:
     void SetUp() override {
         NinjaTest::SetUp();
         engine::InputInjector::Reset();
+        // The course's layer names, so that the ninja jumps by itself at low walls as in a stage.
+        engine::Layers::SetName(kWallLayer, "Wall");
         platform.SetScreen(1280, 720, 1280, 720, 96.0f);
         // The program's path: injected gestures through the platform input into Input.
         engine::Frame::SetInputHook([this] {
@@ -32,6 +36,7 @@ protected:
     }
     void TearDown() override {
         engine::InputInjector::Reset();
+        engine::Layers::Reset();
         NinjaTest::TearDown();
     }
 
@@ -126,6 +131,58 @@ INSTANTIATE_TEST_SUITE_P(Hazards, AutoPlayerCourseTest,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "WithBot" : "Alone");
                          });
+
+// Courses where the way through depends on what the ninja does by itself: it refuses a lane
+// change beside a walled side, jumps a low wall on its own and hops again as it lands, and a
+// lane two away is only reached in time through the lane between.
+struct CourseBox {
+    const char* tag;
+    int layer;
+    glm::vec3 min, max;
+};
+struct Way {
+    const char* name;
+    std::array<CourseBox, 4> volumes;
+    float finalX;  // the lane the bot must end in
+};
+constexpr int kHelperLayer = 2;
+const Way kWays[] = {
+    // Both sides are open ahead, but the course marks the left one as walled beside the ninja.
+    {"RefusedSideChange",
+     {{{"Wall", kWallLayer, {-4.0f, 0.0f, 20.5f}, {0.0f, 4.5f, 21.5f}},
+       {"Left_Wall", kHelperLayer, {-4.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 30.0f}}}},
+     2.0f},
+    // The ninja's own jump clears the low wall; its second hop would land in the pit.
+    // The lanes on the right have a pit to jump sooner, so only that second hop makes them better;
+    // the lanes on the left are walled all along.
+    {"OwnDoubleHop",
+     {{{"Wall", kWallLayer, {-4.0f, 0.0f, 20.5f}, {0.0f, 1.2f, 21.5f}},
+       {"FallDead", kWallLayer, {-4.0f, -3.0f, 29.0f}, {0.0f, 0.2f, 31.0f}},
+       {"FallDead", kWallLayer, {0.0f, -3.0f, 18.0f}, {12.0f, 0.2f, 20.0f}},
+       {"Wall", kWallLayer, {-12.0f, 0.0f, 0.0f}, {-4.0f, 4.5f, 40.0f}}}},
+     2.0f},
+    // Walled ahead and in both lanes on the left; the right lane turns to water just before the
+    // wall.
+    {"TwoLanesAway",
+     {{{"Wall", kWallLayer, {-12.0f, 0.0f, 20.5f}, {0.0f, 4.5f, 21.5f}},
+       {"WaterDead", kDeepWaterLayer, {0.0f, -3.0f, 20.0f}, {4.0f, 0.2f, 40.0f}}}},
+     6.0f},
+};
+
+class AutoPlayerWayTest : public AutoPlayerTest, public ::testing::WithParamInterface<Way> {};
+
+TEST_P(AutoPlayerWayTest, FindsTheWayThrough) {
+    const Way& way = GetParam();
+    for (const CourseBox& v : way.volumes)
+        if (v.tag) Box(v.tag, v.layer, v.min, v.max);
+    MakeBodiedNinja(true);
+    const Outcome o = RunPast(42.0f);
+    EXPECT_FALSE(o.hurt) << "at x " << Pos().x << " z " << Pos().z << " y " << Pos().y;
+    EXPECT_FLOAT_EQ(o.finalX, way.finalX);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AutoPlayerWayTest, ::testing::ValuesIn(kWays),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace edo::test

@@ -1,0 +1,227 @@
+// The direction keys and the gamepad give the ninja the same codes a classified flick does, and
+// go through the same gate: the start line, the busy ninja's pending input and its age.
+#include <initializer_list>
+#include <vector>
+
+#include "engine/input/Key.h"
+#include "engine/input/PadAxis.h"
+#include "engine/input/PadButton.h"
+#include "game/player/NinjaFixture.h"
+
+namespace edo::test {
+namespace {
+
+using engine::InputEvent;
+using engine::InputEventKind;
+using engine::Key;
+using engine::PadAxis;
+using engine::PadButton;
+
+class NinjaKeyInputTest : public NinjaTest {
+protected:
+    void SetUp() override {
+        NinjaTest::SetUp();
+        // The fixture's pointer feed knows no keys or pads: this one takes any event.
+        engine::Frame::SetInputHook([this] {
+            mFrame.BeginNext(engine::Time::frameCount());
+            for (const InputEvent& e : mPending)
+                mFrame.Add(e);
+            mPending.clear();
+            engine::Input::Apply(mFrame);
+        });
+    }
+
+    void Keys(std::initializer_list<Key> keys, bool down) {
+        for (Key k : keys)
+            mPending.push_back(
+                {down ? InputEventKind::KeyDown : InputEventKind::KeyUp, static_cast<int>(k), {}});
+    }
+    void Pads(std::initializer_list<PadButton> buttons, bool down) {
+        for (PadButton b : buttons)
+            mPending.push_back({down ? InputEventKind::PadButtonDown : InputEventKind::PadButtonUp,
+                                static_cast<int>(b),
+                                {}});
+    }
+    void Stick(float x, float y) {
+        mPending.push_back({InputEventKind::PadAxis, static_cast<int>(PadAxis::LeftX), {x, 0}});
+        mPending.push_back({InputEventKind::PadAxis, static_cast<int>(PadAxis::LeftY), {y, 0}});
+    }
+    // Pressed in one frame, released in the next.
+    void Tap(std::initializer_list<Key> keys) {
+        Keys(keys, true);
+        Frames(1, kDt);
+        Keys(keys, false);
+        Frames(1, kDt);
+    }
+
+    // What the ninja started doing, as a direction code (5 for nothing).
+    int Action() const {
+        if (ninja->isSlashLeft) return 1;
+        if (ninja->isSlashFront) return 2;
+        if (ninja->isSlashRight) return 3;
+        return ninja->isMoving ? ninja->movingDirection : 5;
+    }
+    // A fresh, free ninja on the street, between the lanes' edges.
+    void Reset() {
+        ninja->Respawn();
+        Place({-2.0f, 0.0f, 0.0f});
+        Frames(1, kDt);
+    }
+
+private:
+    engine::InputFrame mFrame;
+    std::vector<InputEvent> mPending;
+};
+
+TEST_F(NinjaKeyInputTest, EachKeyAndPairPressedTogetherMakesItsMove) {
+    MakeNinja();
+    struct Case {
+        const char* what;
+        std::initializer_list<Key> keys;
+        int code;
+        float targetX;  // where a lane change or side jump ends; unused otherwise
+    } cases[] = {
+        {"right arrow: lane change right", {Key::RightArrow}, 6, 2.0f},
+        {"D: lane change right", {Key::D}, 6, 2.0f},
+        {"left arrow: lane change left", {Key::LeftArrow}, 4, -6.0f},
+        {"A: lane change left", {Key::A}, 4, -6.0f},
+        {"up arrow: jump", {Key::UpArrow}, 8, 0.0f},
+        {"W: jump", {Key::W}, 8, 0.0f},
+        {"down arrow: front slash", {Key::DownArrow}, 2, 0.0f},
+        {"S: front slash", {Key::S}, 2, 0.0f},
+        {"up+left: jump left", {Key::UpArrow, Key::LeftArrow}, 7, -6.0f},
+        {"W+D: jump right", {Key::W, Key::D}, 9, 2.0f},
+        {"up arrow+D mixes the sets", {Key::UpArrow, Key::D}, 9, 2.0f},
+        {"down+left: left slash", {Key::DownArrow, Key::LeftArrow}, 1, 0.0f},
+        {"S+D: right slash", {Key::S, Key::D}, 3, 0.0f},
+        {"left+right cancel out", {Key::LeftArrow, Key::RightArrow}, 5, 0.0f},
+        {"up+down cancel out", {Key::W, Key::DownArrow}, 5, 0.0f},
+        {"other keys do nothing", {Key::Space, Key::Q}, 5, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        Tap(c.keys);
+        EXPECT_EQ(Action(), c.code);
+        if (c.code == 4 || c.code == 6 || c.code == 7 || c.code == 9) {
+            EXPECT_FLOAT_EQ(ninja->targetPosition, c.targetX);
+        }
+        EXPECT_EQ(ninja->direction, 5);  // carried out, nothing left pending
+    }
+}
+
+TEST_F(NinjaKeyInputTest, ThePadsDPadFaceButtonsAndStickMakeTheSameMoves) {
+    MakeNinja();
+    struct Case {
+        const char* what;
+        std::initializer_list<PadButton> buttons;
+        glm::vec2 stick;
+        int code;
+    } cases[] = {
+        {"d-pad right", {PadButton::DPadRight}, {0, 0}, 6},
+        {"d-pad up and left together", {PadButton::DPadUp, PadButton::DPadLeft}, {0, 0}, 7},
+        {"d-pad down", {PadButton::DPadDown}, {0, 0}, 2},
+        {"south: jump", {PadButton::South}, {0, 0}, 8},
+        {"west: front slash", {PadButton::West}, {0, 0}, 2},
+        {"east does nothing", {PadButton::East}, {0, 0}, 5},
+        {"stick right", {}, {1, 0}, 6},
+        {"stick left", {}, {-0.8f, 0.1f}, 4},
+        {"stick up", {}, {0, 0.7f}, 8},
+        {"stick up-right", {}, {0.6f, 0.6f}, 9},
+        {"stick down-left", {}, {-0.6f, -0.6f}, 1},
+        {"stick down-right", {}, {0.6f, -0.6f}, 3},
+        {"stick down", {}, {0.05f, -1.0f}, 2},
+        {"stick short of the threshold", {}, {0.55f, 0}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        Pads(c.buttons, true);
+        Stick(c.stick.x, c.stick.y);
+        Frames(1, kDt);
+        EXPECT_EQ(Action(), c.code);
+        Pads(c.buttons, false);
+        Stick(0, 0);
+        Frames(1, kDt);
+    }
+}
+
+TEST_F(NinjaKeyInputTest, AStickHeldOutFlicksOnceUntilItComesBackToRest) {
+    MakeNinja();
+    Stick(1, 0);
+    Frames(1, kDt);
+    ASSERT_EQ(Action(), 6);
+    Run(1.0f);  // the lane change is over; the stick is still out
+    EXPECT_EQ(Action(), 5);
+    EXPECT_FLOAT_EQ(Pos().x, 2.0f);
+    Stick(0.4f, 0);  // eased back, but not to rest
+    Frames(1, kDt);
+    Stick(1, 0);
+    Frames(1, kDt);
+    EXPECT_EQ(Action(), 5);
+    Stick(0, 0);
+    Frames(1, kDt);
+    Stick(-1, 0);
+    Frames(1, kDt);
+    EXPECT_EQ(Action(), 4);
+}
+
+TEST_F(NinjaKeyInputTest, KeysBeforeTheStartLineAreIgnored) {
+    MakeNinja({-2.0f, 0.0f, -20.0f});
+    ASSERT_FALSE(ninja->isStart);
+    Tap({Key::RightArrow});
+    Pads({PadButton::South}, true);
+    Frames(1, kDt);
+    EXPECT_FALSE(ninja->isMoving);
+    EXPECT_EQ(ninja->direction, 5);
+}
+
+TEST_F(NinjaKeyInputTest, AHeldKeyMakesTheNextPressADiagonal) {
+    MakeNinja();
+    Keys({Key::UpArrow}, true);
+    Frames(1, kDt);
+    ASSERT_EQ(Action(), 8);  // at once, not waiting for a second key
+    Keys({Key::LeftArrow}, true);
+    Frames(1, kDt);
+    // The jump keeps the ninja busy: the diagonal waits as a pending code.
+    EXPECT_EQ(ninja->direction, 7);
+}
+
+TEST_F(NinjaKeyInputTest, AKeyPressedWhileBusyWaitsAndAgesLikeAFlick) {
+    MakeNinja();
+    int landing = 0;
+    Tap({Key::W});
+    ASSERT_EQ(Action(), 8);
+    while (ninja->isMoving && landing < 600) {  // a dry run finds the landing
+        Frames(1, kDt);
+        ++landing;
+    }
+    struct Case {
+        float before;  // seconds before landing at which the key goes down
+        bool runs;
+    } cases[] = {{0.2f, true}, {0.45f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        Reset();
+        Tap({Key::W});
+        Frames(landing - static_cast<int>(c.before / kDt) - 2, kDt);
+        Tap({Key::RightArrow});
+        EXPECT_EQ(ninja->direction, 6);
+        Run(0.6f);
+        EXPECT_EQ(Pos().x == 2.0f, c.runs);
+    }
+}
+
+TEST_F(NinjaKeyInputTest, AKeyPressEndsTheAutomaticJumpExemption) {
+    MakeNinja();
+    Tap({Key::UpArrow});
+    ASSERT_TRUE(ninja->isMoving);
+    ninja->autoControlFlag = true;  // as the wall probe leaves it
+    Tap({Key::D});
+    EXPECT_FALSE(ninja->autoControlFlag);
+    Run(2.0f);  // lands long after the press's 0.3 s
+    EXPECT_FLOAT_EQ(Pos().x, -2.0f);
+}
+
+}  // namespace
+}  // namespace edo::test
