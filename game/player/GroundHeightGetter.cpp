@@ -10,12 +10,8 @@ namespace edo {
 
 void GroundHeightGetter::Reflect(engine::TypeBuilder<GroundHeightGetter>& b) {
     b.Field("groundHeight", &GroundHeightGetter::groundHeight)
-        .Field("bridgeAdjust", &GroundHeightGetter::bridgeAdjust)
-        .Field("collisionCountMapOne", &GroundHeightGetter::collisionCountMapOne)
-        .Field("collisionCountMapTwo", &GroundHeightGetter::collisionCountMapTwo)
-        .Field("collisionCountBridge", &GroundHeightGetter::collisionCountBridge)
-        .Field("collisionCountWaterDead", &GroundHeightGetter::collisionCountWaterDead)
-        .Field("collisionCountWaterEscapeArea", &GroundHeightGetter::collisionCountWaterEscapeArea);
+        .Field("bridgeAdjust", &GroundHeightGetter::bridgeAdjust);
+    ReflectCounters(b);
 }
 
 void GroundHeightGetter::Start() {
@@ -40,23 +36,6 @@ void GroundHeightGetter::Update() {
         groundHeight = 0.0f;
         if (bridgeAdjust > 0.0f) bridgeAdjust = std::max(bridgeAdjust - step, 0.0f);
     }
-}
-
-int* GroundHeightGetter::CounterFor(const engine::Collider& other) {
-    if (other.CompareTag("Map_one")) return &collisionCountMapOne;
-    if (other.CompareTag("Map_two")) return &collisionCountMapTwo;
-    if (other.CompareTag("Bridge")) return &collisionCountBridge;
-    if (other.CompareTag("WaterDead")) return &collisionCountWaterDead;
-    if (other.CompareTag("WaterEscapeArea")) return &collisionCountWaterEscapeArea;
-    return nullptr;
-}
-
-void GroundHeightGetter::OnTriggerEnter(engine::Collider& other) {
-    if (int* c = CounterFor(other)) ++*c;
-}
-
-void GroundHeightGetter::OnTriggerExit(engine::Collider& other) {
-    if (int* c = CounterFor(other)) *c = std::max(*c - 1, 0);
 }
 
 }  // namespace edo

@@ -264,6 +264,7 @@ private:
 
     // Input actions.
     void ActFree(int code, const glm::vec3& p);
+    void ActSide(bool left, bool jump, float x);
     void ActOnWater(int code, const glm::vec3& p);
     void StartSlash(int code);
     void StartLaneChange(bool left, float x);

@@ -211,64 +211,43 @@ void NinjaPlayer::ActFree(int code, const glm::vec3& p) {
             StartSlash(code);
             break;
         case 4:
-            if (x <= -PLAYER_SIDE_LIMIT) {
-                engine::Log::Debug("Left Limit");
-                StartFake(true);
-            } else if (collisionCountLeftJump != 0) {
-                StartSideJump(true, true, x);
-            } else if (collisionCountLeftWall != 0) {
-                engine::Log::Debug("LeftWall");
-                StartFake(true);
-            } else if (collisionCountLeftFallJump != 0 && collisionCountLimitLeftFallJump == 0) {
-                StartSideJump(true, false, x);
-            } else {
-                StartLaneChange(true, x);
-            }
-            break;
         case 6:
-            if (x >= PLAYER_SIDE_LIMIT) {
-                engine::Log::Debug("Right Limit");
-                StartFake(false);
-            } else if (collisionCountRightJump != 0) {
-                StartSideJump(false, true, x);
-            } else if (collisionCountRightWall != 0) {
-                engine::Log::Debug("RightWall");
-                StartFake(false);
-            } else if (collisionCountRightFallJump != 0 && collisionCountLimitRightFallJump == 0) {
-                StartSideJump(false, false, x);
-            } else {
-                StartLaneChange(false, x);
-            }
+            ActSide(code == 4, false, x);
             break;
         case 7:
-            if (x <= -PLAYER_SIDE_LIMIT) {
-                engine::Log::Debug("Left Limit");
-                StartFake(true);
-            } else if (collisionCountLeftJump != 0) {
-                StartSideJump(true, true, x);
-            } else if (collisionCountLeftWall != 0) {
-                StartFake(true);
-            } else {
-                StartSideJump(true, groundHeight < 3.0f, x);
-            }
+        case 9:
+            ActSide(code == 7, true, x);
             break;
         case 8:
             if (p.y <= groundHeight) StartJumpInPlace();
             break;
-        case 9:
-            if (x >= PLAYER_SIDE_LIMIT) {
-                engine::Log::Debug("Right Limit");
-                StartFake(false);
-            } else if (collisionCountRightJump != 0) {
-                StartSideJump(false, true, x);
-            } else if (collisionCountRightWall != 0) {
-                StartFake(false);
-            } else {
-                StartSideJump(false, groundHeight < 3.0f, x);
-            }
-            break;
         default:
             break;
+    }
+}
+
+// Lane changes (4, 6) and side jumps (7, 9): the two sides mirror each other.
+void NinjaPlayer::ActSide(bool left, bool jump, float x) {
+    const bool atLimit = left ? x <= -PLAYER_SIDE_LIMIT : x >= PLAYER_SIDE_LIMIT;
+    const int sideJump = left ? collisionCountLeftJump : collisionCountRightJump;
+    const int sideWall = left ? collisionCountLeftWall : collisionCountRightWall;
+    const int fallJump = left ? collisionCountLeftFallJump : collisionCountRightFallJump;
+    const int limitFallJump =
+        left ? collisionCountLimitLeftFallJump : collisionCountLimitRightFallJump;
+    if (atLimit) {
+        engine::Log::Debug("{}", left ? "Left Limit" : "Right Limit");
+        StartFake(left);
+    } else if (sideJump != 0) {
+        StartSideJump(left, true, x);
+    } else if (sideWall != 0) {
+        if (!jump) engine::Log::Debug("{}", left ? "LeftWall" : "RightWall");
+        StartFake(left);
+    } else if (jump) {
+        StartSideJump(left, groundHeight < 3.0f, x);
+    } else if (fallJump != 0 && limitFallJump == 0) {
+        StartSideJump(left, false, x);
+    } else {
+        StartLaneChange(left, x);
     }
 }
 
