@@ -35,6 +35,10 @@ struct Switches {
         }
         return true;
     }
+    // Reads of a switch by its index; an index outside the set reads as not pressed.
+    bool IsHeld(size_t i) const { return i < N && held[i]; }
+    bool IsDown(size_t i) const { return i < N && down[i]; }
+    bool IsUp(size_t i) const { return i < N && up[i]; }
 };
 
 // Events held back can come from the previous frame's leftovers as well as from the new frame.
@@ -197,42 +201,36 @@ glm::vec3 Input::mousePosition() {
 }
 
 bool Input::GetMouseButton(int b) {
-    return b >= 0 && b < kMouseButtons && gState.buttons.held[static_cast<size_t>(b)];
+    return gState.buttons.IsHeld(static_cast<size_t>(b));
 }
 bool Input::GetMouseButtonDown(int b) {
-    return b >= 0 && b < kMouseButtons && gState.buttons.down[static_cast<size_t>(b)];
+    return gState.buttons.IsDown(static_cast<size_t>(b));
 }
 bool Input::GetMouseButtonUp(int b) {
-    return b >= 0 && b < kMouseButtons && gState.buttons.up[static_cast<size_t>(b)];
+    return gState.buttons.IsUp(static_cast<size_t>(b));
 }
 
 bool Input::GetKey(Key k) {
-    auto i = static_cast<size_t>(k);
-    return i < static_cast<size_t>(kKeyCount) && gState.keys.held[i];
+    return gState.keys.IsHeld(static_cast<size_t>(k));
 }
 bool Input::GetKeyDown(Key k) {
-    auto i = static_cast<size_t>(k);
-    return i < static_cast<size_t>(kKeyCount) && gState.keys.down[i];
+    return gState.keys.IsDown(static_cast<size_t>(k));
 }
 bool Input::GetKeyUp(Key k) {
-    auto i = static_cast<size_t>(k);
-    return i < static_cast<size_t>(kKeyCount) && gState.keys.up[i];
+    return gState.keys.IsUp(static_cast<size_t>(k));
 }
 bool Input::GetBackKeyDown() {
     return GetKeyDown(Key::Escape) || GetKeyDown(Key::Back);
 }
 
 bool Input::GetPadButton(PadButton b) {
-    auto i = static_cast<size_t>(b);
-    return i < static_cast<size_t>(kPadButtonCount) && gState.padButtons.held[i];
+    return gState.padButtons.IsHeld(static_cast<size_t>(b));
 }
 bool Input::GetPadButtonDown(PadButton b) {
-    auto i = static_cast<size_t>(b);
-    return i < static_cast<size_t>(kPadButtonCount) && gState.padButtons.down[i];
+    return gState.padButtons.IsDown(static_cast<size_t>(b));
 }
 bool Input::GetPadButtonUp(PadButton b) {
-    auto i = static_cast<size_t>(b);
-    return i < static_cast<size_t>(kPadButtonCount) && gState.padButtons.up[i];
+    return gState.padButtons.IsUp(static_cast<size_t>(b));
 }
 float Input::GetPadAxis(PadAxis a) {
     auto i = static_cast<size_t>(a);
