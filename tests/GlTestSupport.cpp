@@ -1,5 +1,20 @@
 #include "GlTestSupport.h"
 
+#include <cstdlib>
+
+namespace edo::test {
+std::unique_ptr<engine::GraphicsDevice> CreateTestDevice(int width, int height,
+                                                         engine::GraphicsDevice::Api api,
+                                                         std::string& error) {
+    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    KeepGlDriverLoaded();
+    engine::GraphicsDevice::Options o;
+    o.api = api;
+    return engine::GraphicsDevice::CreateHidden(width, height, o, error);
+}
+}  // namespace edo::test
+
 #ifdef __SANITIZE_ADDRESS__
 #include <dlfcn.h>
 

@@ -51,13 +51,8 @@ protected:
         EngineTest::SetUp();
         wasDebugBuild = engine::Platform::isDebugBuild();
         engine::Platform::SetDebugBuild(true);
-        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        edo::test::KeepGlDriverLoaded();
         std::string error;
-        GraphicsDevice::Options o;
-        o.api = GetParam();
-        device = GraphicsDevice::CreateHidden(kW, kH, o, error);
+        device = edo::test::CreateTestDevice(kW, kH, GetParam(), error);
         if (!device) GTEST_SKIP() << "no GL context: " << error;
         window = SDL_GL_GetCurrentWindow();
         ASSERT_NE(window, nullptr);

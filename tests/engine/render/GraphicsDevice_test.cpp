@@ -38,10 +38,6 @@ class RenderTest : public EngineTest, public ::testing::WithParamInterface<Graph
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        // Newer GL ES features than 3.0 must fail here as they would on a 3.0 phone.
-        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        edo::test::KeepGlDriverLoaded();
         StartDevice();
     }
     void TearDown() override {
@@ -51,9 +47,7 @@ protected:
     void StartDevice() {
         device.reset();
         std::string error;
-        GraphicsDevice::Options o;
-        o.api = GetParam();
-        device = GraphicsDevice::CreateHidden(kW, kH, o, error);
+        device = edo::test::CreateTestDevice(kW, kH, GetParam(), error);
         if (!device) GTEST_SKIP() << "no GL context: " << error;
     }
 

@@ -114,13 +114,8 @@ class PropSetDrawTest : public EngineTest,
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        edo::test::KeepGlDriverLoaded();
         std::string error;
-        GraphicsDevice::Options o;
-        o.api = GetParam();
-        device = GraphicsDevice::CreateHidden(kW, kH, o, error);
+        device = edo::test::CreateTestDevice(kW, kH, GetParam(), error);
         if (!device) GTEST_SKIP() << "no GL context: " << error;
         // Looking along +z from 5 units before the parts: one unit at their depth is ~42 pixels.
         auto* cam = world().CreateGameObject("camera");

@@ -133,14 +133,9 @@ class SpritePixelTest : public SpriteTest,
 protected:
     static constexpr int kW = 160, kH = 120;
     void SetUp() override {
-        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        edo::test::KeepGlDriverLoaded();
         SpriteTest::SetUp();
         std::string error;
-        engine::GraphicsDevice::Options o;
-        o.api = GetParam();
-        device = engine::GraphicsDevice::CreateHidden(kW, kH, o, error);
+        device = edo::test::CreateTestDevice(kW, kH, GetParam(), error);
         if (!device) GTEST_SKIP() << "no GL context: " << error;
         UICamera::SetScreenSize({kW, kH});
         device->SetOverlayCallback([this] { SpriteRenderer::Draw(*device); });

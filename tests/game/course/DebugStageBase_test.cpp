@@ -177,11 +177,8 @@ protected:
         if (HasFatalFailure()) return;
         wasDebugBuild = engine::Platform::isDebugBuild();
         engine::Platform::SetDebugBuild(true);
-        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        edo::test::KeepGlDriverLoaded();
         std::string error;
-        device = engine::GraphicsDevice::CreateHidden(kW, kH, {}, error);
+        device = edo::test::CreateTestDevice(kW, kH, engine::GraphicsDevice::Api::Auto, error);
         if (!device) GTEST_SKIP() << "no GL context: " << error;
         ASSERT_TRUE(engine::DebugGui::Init(SDL_GL_GetCurrentWindow(), *device));
         engine::Frame::SetInputHook([this] {
