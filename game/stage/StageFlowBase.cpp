@@ -163,11 +163,16 @@ engine::Sequence StageFlowBase::ClearTargetStopTime(float time) {
 void StageFlowBase::StageClear() {
     mIsGameOver = false;
     StopSequence("UpdateTime");
-    if (Game* game = Game::Instance()) game->PlayerData().playCount += 1;
+    Game* game = Game::Instance();
+    if (game) game->PlayerData().playCount += 1;
+    // How a lap ended is what a run without a screen has to show.
+    Log::Info("stage clear: lap index {}, lap time {:.2f} s, score {}", game ? game->NowRound() : 0,
+              mElapsedTime, game ? game->NowScore() : 0);
 }
 
 void StageFlowBase::GameOver() {
     mIsGameOver = true;
+    Log::Info("game over: lap time {:.2f} s", mElapsedTime);
 }
 
 void StageFlowBase::Respawn() {

@@ -161,6 +161,43 @@ TEST_F(ProgramTest, AWindowedRunRecordsItsInputAndReplaysAsTheSameRun) {
     }
 }
 
+// The lines a run logs at debug level, without their time stamps and without the bot's own
+// lines and the recording's and the replay's notes, which only one of the two runs writes.
+std::vector<std::string> PlayLines(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("AutoPlayer") != std::string::npos ||
+            line.find("record") != std::string::npos || line.find("replay") != std::string::npos ||
+            line.find("starting") != std::string::npos)
+            continue;
+        out.push_back(line.substr(line.find("] ") + 2));
+    }
+    return out;
+}
+
+TEST_F(ProgramTest, ABotsLapRecordedReplaysWithoutTheBotToTheSameClear) {
+    const std::string rec = (dir.path() / "bot.txt").string();
+    const std::string run =
+        "--headless --seed 2 --fixed-dt 0.016667 --scene St02 --log-level debug ";
+    ProgramRun played = MakeRun(dir, "bot", run + "--frames 6000 --autoplay --record " + rec);
+    ASSERT_EQ(RunProgram(played.args), 0);
+    const std::string log = played.log();
+    ASSERT_NE(log.find("Goal Running"), std::string::npos);
+    ASSERT_NE(log.find("stage clear: lap index 0"), std::string::npos);
+    // The bot's flicks are in the recording as the touches a player would make.
+    EXPECT_NE(ReadAll(rec).find("touch 0 ended"), std::string::npos);
+
+    ProgramRun replayed = MakeRun(dir, "replay", run + "--replay " + rec);
+    ASSERT_EQ(RunProgram(replayed.args), 0);
+    EXPECT_EQ(replayed.log().find("AutoPlayer"), std::string::npos);
+    ExpectSameRun(played, replayed);
+    const std::vector<std::string> a = PlayLines(log), b = PlayLines(replayed.log());
+    // Every move, contact, tool and the clear, in the same order with the same values.
+    EXPECT_GT(a.size(), 100u);
+    EXPECT_EQ(a, b);
+}
+
 TEST_F(ProgramTest, RecordingAHeadlessRunWritesOnlyTheHeaderAndTheEnd) {
     const std::string rec = (dir.path() / "rec.txt").string();
     ASSERT_EQ(RunProgram(Headless("--frames 10 --record " + rec)), 0);
