@@ -315,6 +315,9 @@ void NinjaPlayer::StartSideJump(bool left, bool full, float x) {
     movingDirection = left ? 7 : 9;
     accelY = full ? JUMPACCEL : JUMPACCEL * 0.5f;
     targetPosition = left ? x - 4.0f : x + 4.0f;
+    // No wait before take-off: a jump's crouch cut short (by water walking) leaves its wait
+    // behind, which would hold this jump on the ground.
+    motionChangeWait = 0.0f;
 }
 
 void NinjaPlayer::StartJumpInPlace() {

@@ -55,6 +55,9 @@ void NinjaPlayer::LaunchHurosiki() {
     SetFlyFlag(true);
     PlayState(ninja::StateFly00);
     isHurosikiMove = isHalfJump = isMoving = isHurosikiJump = true;
+    // As for the glide that opens by itself: a code left by the last jump would make the fall
+    // check take the glide for a falling jump and end it in a fall death.
+    movingDirection = 5;
 }
 
 void NinjaPlayer::StartGlide(bool playFly) {
@@ -71,8 +74,12 @@ void NinjaPlayer::StartGlide(bool playFly) {
 
 void NinjaPlayer::HurosikiMove(glm::vec3& p, float t) {
     if (isHurosikiJump) {
+        const float before = p.y;
         p.y += 48.0f * t;
         if (p.y >= 12.0f) {
+            // Held at the top: the rise of a long frame would overshoot it by up to 48·t and
+            // make the glide that follows last longer at a low frame rate.
+            p.y = std::max(before, 12.0f);
             isHurosikiJump = false;
             PlaySE(ninja::SoundNames().Furoshiki);
         }
@@ -140,6 +147,9 @@ void NinjaPlayer::StartHookJump() {
     SetBool(ninja::HookFlag, true);
     PlayState(ninja::StateHook00);
     isHookJump = isMoving = true;
+    // The pull owns the ninja: a code left by the last jump would let the fall check open a
+    // glider or start a fall death half way up.
+    movingDirection = 5;
     PlaySE(ninja::SoundNames().Kaginawa);
     targetHeight = 8.0f;
     targetPosition = transform().localPosition().z + 4.0f;
@@ -180,9 +190,11 @@ void NinjaPlayer::HookMove(glm::vec3& p, float t) {
         engine::GameObject* kagi = mKagiObj.Get();
         engine::GameObject* hand = hookHand.Get();
         if (kagi && hand) {
+            // The ninja is put where it is this frame first, so the rope leaves the hand where
+            // the hand now is, not one frame of running behind it.
+            transform().SetLocalPosition(p);
             const glm::vec3 anchor(p.x, 6.0f, targetPosition);
             const glm::vec3 at = w * hand->transform().position() + (1.0f - w) * anchor;
-            transform().SetLocalPosition(p);
             kagi->transform().SetPosition(at);
             engine::Log::Debug("KagiPos:({}, {}, {}) {}", at.x, at.y, at.z, t);
         }

@@ -133,7 +133,10 @@ protected:
     "death": {"clip": "still"}, "bump": {"clip": "still"},
     "FallDead.Take 001": {"clip": "still"}, "WaterDead.Take 001": {"clip": "still"},
     "fly_00": {"clip": "still"}, "fly_01": {"clip": "still"}, "hurosiki_01": {"clip": "still"},
-    "jump_00": {"clip": "still"}}}]
+    "jump_00": {"clip": "still"},
+    "RightJump.jump_right_01": {"clip": "still"}, "LeftJump.jump_left_01": {"clip": "still"},
+    "hook_00": {"clip": "still"}, "mizugumo_00": {"clip": "still"},
+    "mizugumo_01": {"clip": "still"}, "mizugumo_02": {"clip": "still"}}}]
 })";
             auto out = std::make_shared<engine::AnimatorController>();
             std::string error;

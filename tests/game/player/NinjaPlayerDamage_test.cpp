@@ -152,5 +152,50 @@ TEST_F(NinjaDamageTest, RespawnResetsTheLife) {
     EXPECT_FALSE(ninja->isMoving);
 }
 
+TEST_F(NinjaDamageTest, GoingUnderLeavesOneSplashWhereTheNinjaIs) {
+    MakeNinja();
+    ninja->effectTemplates[NinjaPlayer::Underwater] = Template("Splash", "Splash");
+    struct Case {
+        const char* what;
+        int shoes;
+        bool templateSet;
+        size_t splashes;
+    } cases[] = {{"drowning", 0, true, 1},
+                 {"walking on the water", 1, true, 0},
+                 {"drowning without an effect template", 0, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (engine::GameObject* g : Tagged("Splash"))
+            world().Destroy(g);
+        Frames(1, kDt);
+        ninja->Respawn();
+        Place({-2.0f, 0.0f, 50.0f});
+        if (!c.templateSet) ninja->effectTemplates[NinjaPlayer::Underwater] = {};
+        ninja->mizugumoCount = c.shoes;
+        Enter("WaterDead");
+        ASSERT_EQ(ninja->isWaterDead, c.shoes == 0);
+        // None while the ninja sinks toward -1, one from the frame it goes under.
+        const int frames = FramesUntil(
+            [&] {
+                EXPECT_EQ(Tagged("Splash").size(), ninja->isWaterDeadEffect ? c.splashes : 0u);
+                return ninja->isWaterDeadEffect;
+            },
+            60);
+        EXPECT_EQ(frames >= 0, c.shoes == 0);
+        const std::vector<engine::GameObject*> splashes = Tagged("Splash");
+        ASSERT_EQ(splashes.size(), c.splashes);
+        if (c.splashes == 1) {
+            // At the ninja's place as the frame began: one frame of drifting behind it.
+            const glm::vec3 at = splashes[0]->transform().position();
+            EXPECT_EQ(at.x, Pos().x);
+            EXPECT_GE(at.y, -1.0f);
+            EXPECT_LE(at.y, 0.0f);
+            EXPECT_NEAR(at.z, Pos().z, 3.0f * kDt + 1e-3f);
+        }
+        Run(1.0f);
+        EXPECT_EQ(Tagged("Splash").size(), c.splashes) << "never a second one";
+    }
+}
+
 }  // namespace
 }  // namespace edo::test

@@ -1,7 +1,9 @@
 // Running, lanes, gravity, the goal run, the stage clear and the distance score.
 #include <algorithm>
+#include <cmath>
 
 #include "game/player/NinjaFixture.h"
+#include "game/player/NinjaPlayerNames.h"
 
 namespace edo::test {
 namespace {
@@ -149,6 +151,106 @@ TEST_F(NinjaMovementTest, RunAndJumpDoNotDependOnTheFrameRate) {
         EXPECT_NEAR(r.landedAt, at120.landedAt, 0.06f);
     }
     EXPECT_NEAR(at120.peak, 3.6f, 0.15f);
+}
+
+// A jump held before its take-off: the ninja is busy, nothing lands it, so the jump parameters
+// stay as the animation left them and only the watchdog can change them.
+void HoldJumpBeforeTakeOff(NinjaPlayer& n) {
+    n.isMoving = true;
+    n.movingDirection = 8;
+    n.motionChangeWait = 100.0f;
+}
+
+TEST_F(NinjaMovementTest, AJumpLoopStuckForMoreThanItsLimitFallsBackToIdle) {
+    MakeNinja();
+    struct Case {
+        const char* what;
+        uint32_t state;
+        uint32_t flag;  // cleared by the watchdog; 0 for none
+    } cases[] = {
+        {"jump in place", ninja::StateJumpLoop, ninja::JumpFlag},
+        {"jump to the right", ninja::StateRightJumpLoop, ninja::RightJumpFlag},
+        {"jump to the left", ninja::StateLeftJumpLoop, ninja::LeftJumpFlag},
+        {"a take-off is no loop", ninja::StateJumpStart, 0},
+    };
+    const uint32_t flags[] = {ninja::JumpFlag, ninja::RightJumpFlag, ninja::LeftJumpFlag};
+    engine::Animator& a = *ninja->mAnimator.Get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HoldJumpBeforeTakeOff(*ninja);
+        for (uint32_t f : flags)
+            a.SetBool(f, true);
+        a.Play(c.state, 0);
+        Run(1.4f);
+        EXPECT_EQ(a.GetCurrentAnimatorStateInfo(0).fullPathHash, c.state) << "not yet";
+        for (uint32_t f : flags)
+            EXPECT_TRUE(a.GetBool(f));
+        Run(0.2f);
+        const uint32_t now = a.GetCurrentAnimatorStateInfo(0).fullPathHash;
+        EXPECT_EQ(now, c.flag ? ninja::StateIdle : c.state);
+        for (uint32_t f : flags)
+            EXPECT_EQ(a.GetBool(f), f != c.flag) << "only the loop's own parameter";
+    }
+}
+
+TEST_F(NinjaMovementTest, LeavingTheJumpLoopRestartsTheWatchdog) {
+    MakeNinja();
+    engine::Animator& a = *ninja->mAnimator.Get();
+    HoldJumpBeforeTakeOff(*ninja);
+    a.SetBool(ninja::JumpFlag, true);
+    a.Play(ninja::StateJumpLoop, 0);
+    Run(1.0f);
+    a.Play(ninja::StateJumpStart, 0);  // one frame out of the loop
+    Frames(1, kDt);
+    EXPECT_EQ(ninja->motionFreezeTimer, 0.0f);
+    a.Play(ninja::StateJumpLoop, 0);
+    Run(1.0f);  // two seconds in the loop, but never 1.5 in a row
+    EXPECT_EQ(a.GetCurrentAnimatorStateInfo(0).fullPathHash, ninja::StateJumpLoop);
+    EXPECT_TRUE(a.GetBool(ninja::JumpFlag));
+}
+
+TEST_F(NinjaMovementTest, GoalRunEasesTheYawATwentiethPerFrameTheShortWay) {
+    MakeNinja();
+    struct Case {
+        float x;         // across the course; the run heads for (-2, 0, 335)
+        float startYaw;  // degrees as written to the transform
+    } cases[] = {{-2.0f, 30.0f}, {-2.0f, 330.0f}, {-2.0f, 200.0f}, {-2.0f, 160.0f},
+                 {2.0f, 0.0f},   {2.0f, 270.0f},  {-6.0f, 90.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "x " << c.x << " yaw " << c.startYaw);
+        ninja->Respawn();
+        Place({c.x, 0.0f, 330.0f});
+        ninja->transform().SetLocalEulerAngles({0.0f, c.startYaw, 0.0f});
+        // The heading toward the end point, positive toward +x.
+        const float heading = glm::degrees(std::atan2(-2.0f - c.x, 335.0f - 330.0f));
+        float yaw = c.startYaw > 180.0f ? c.startYaw - 360.0f : c.startYaw;
+        const float before = yaw;
+        // The run goes straight along the heading, so the heading stays as it is.
+        for (int i = 0; i < 3; ++i)
+            yaw += (heading - yaw) / 20.0f;
+        Frames(3, kDt);
+        ASSERT_TRUE(ninja->isGoalArrival);
+        float got = ninja->transform().localEulerAngles().y;
+        if (got > 180.0f) got -= 360.0f;
+        EXPECT_NEAR(got, yaw, 0.02f);
+        // Always toward the heading, never round the long way.
+        EXPECT_LT(std::fabs(got - heading), std::fabs(before - heading));
+    }
+}
+
+TEST_F(NinjaMovementTest, ASideJumpLeavesTheGroundAtOnceAfterACrouchCutShortByWater) {
+    MakeNinja();
+    Flick({0.0f, 60.0f});  // a jump, still crouching before its take-off
+    ASSERT_GT(ninja->motionChangeWait, 0.0f);
+    Enter("WaterStart");  // the bank: water walking takes over, the crouch never ends
+    ASSERT_TRUE(ninja->isWaterMove);
+    Run(2.5f);  // over no deadly water: down on the surface and out again
+    ASSERT_FALSE(ninja->isMoving);
+    const glm::vec3 before = Pos();
+    Flick({60.0f, 60.0f});
+    ASSERT_EQ(ninja->movingDirection, 9);
+    EXPECT_GT(Pos().x, before.x) << "moving sideways in its first frame";
+    EXPECT_GT(Pos().y, before.y) << "off the ground in its first frame";
 }
 
 TEST_F(NinjaMovementTest, NothingMovesWhilePaused) {

@@ -1,5 +1,8 @@
 // The glider, the hook and the water shoes, from their start to their end.
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "game/player/CheckPlayerSide.h"
 #include "game/player/NinjaFixture.h"
 
 namespace edo::test {
@@ -139,6 +142,146 @@ TEST_F(NinjaToolsTest, FullSideJumpFromLevelTwoOpensTheGlider) {
     EXPECT_EQ(ninja->movingDirection, 5);
     EXPECT_EQ(Pos().x, 2.0f);
     EXPECT_EQ(ninja->HurosikiCount(), 4);
+}
+
+// Falling fast (quicker than 9 units per second) from height 8 over level one, where no
+// automatic glide is tried, the ninja reaches a tool's volume just before the ground under it
+// drops to the street; the jump before it has left its code behind. The tool, not the fall
+// check, owns the ninja until it ends.
+TEST_F(NinjaToolsTest, AToolFromAVolumeIsNotTakenForAFallingJump) {
+    MakeNinja();
+    struct Case {
+        const char* tag;
+        bool NinjaPlayer::*inUse;
+    } cases[] = {{"Hurosiki", &NinjaPlayer::isHurosikiMove}, {"Hook", &NinjaPlayer::isHookJump}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        ninja->Respawn();
+        Place({-2.0f, 0.0f, 20.0f});
+        Frames(1, kDt);
+        Flick({0.0f, 60.0f});
+        Run(1.5f);
+        ASSERT_FALSE(ninja->isMoving);
+        ASSERT_EQ(ninja->movingDirection, 8);
+        Place({-2.0f, 8.0f, 50.0f});
+        ninja->groundHeight = 3.0f;
+        ninja->accelY = -10.0f;
+        Enter(c.tag);
+        Frames(1, kDt);
+        ASSERT_TRUE(ninja->*c.inUse);
+        ninja->groundHeight = 0.0f;
+        bool died = false;
+        FramesUntil([&] {
+            died = died || ninja->isDead;
+            return !(ninja->*c.inUse);
+        });
+        EXPECT_FALSE(died) << "the tool's move is no falling jump";
+        EXPECT_FALSE(ninja->*c.inUse);
+        EXPECT_GT(Pos().z, 50.0f) << "where the tool took it, not at a respawn point";
+    }
+}
+
+TEST_F(NinjaToolsTest, TheHookFliesFromTheHandToTheAnchorInTheLastPartOfTheThrow) {
+    MakeNinja({-2.0f, 0.0f, 0.0f}, true, false);
+    engine::GameObject* hand = world().CreateGameObject("hand_R");
+    hand->transform().SetParent(&ninja->transform(), false);
+    hand->transform().SetLocalPosition({0.4f, 1.5f, 0.2f});
+    engine::GameObject* hook = world().CreateGameObject("hook");
+    engine::GameObject* kagi = world().CreateGameObject("kagi");
+    kagi->transform().SetParent(&hook->transform(), false);
+    ninja->hookHand = hand;
+    Frames(1, kDt);
+    ASSERT_FALSE(hook->activeSelf());
+    constexpr float kFlight = 0.099f;  // the last part of the throw
+    for (const float dt : {1.0f / 30.0f, 1.0f / 60.0f, 1.0f / 120.0f}) {
+        SCOPED_TRACE(::testing::Message() << "dt " << dt);
+        ninja->Respawn();
+        Place({-2.0f, 0.0f, 0.0f});
+        ninja->hurosikiCount = 0;
+        Enter("Hook");
+        Frames(1, dt);
+        ASSERT_TRUE(ninja->isHookJump);
+        ASSERT_TRUE(hook->activeSelf());
+        int flying = 0, atAnchor = 0;
+        float lastGap = 1e9f;
+        for (int frame = 0; frame < 200 && ninja->isHookJump; ++frame) {
+            const glm::vec3 at = kagi->transform().position();
+            const glm::vec3 h = hand->transform().position();
+            const glm::vec3 anchor(Pos().x, 6.0f, ninja->targetPosition);
+            const float wait = ninja->motionChangeWait;
+            if (wait > kFlight) {
+                EXPECT_LT(glm::length(at - h), 1e-4f) << "held in the hand";
+            } else {
+                const float w = std::max(wait / kFlight, 0.0f);
+                EXPECT_LT(glm::length(at - (w * h + (1.0f - w) * anchor)), 1e-3f) << wait;
+                const float gap = glm::length(at - anchor);
+                EXPECT_LE(gap, lastGap + 1e-4f) << "always nearer the anchor";
+                lastGap = gap;
+                if (w > 0.0f) {
+                    ++flying;
+                    EXPECT_LT(glm::length(at - h), glm::length(anchor - h));
+                } else {
+                    ++atAnchor;
+                    EXPECT_LT(gap, 1e-4f) << "the hook stays on the anchor while it pulls";
+                }
+            }
+            Frames(1, dt);
+        }
+        EXPECT_FALSE(ninja->isHookJump);
+        EXPECT_FALSE(hook->activeSelf());
+        // In flight for the last 0.099 s of game time, however long the frames are.
+        EXPECT_NEAR(flying * dt, kFlight, dt);
+        EXPECT_GE(atAnchor, 1);
+    }
+}
+
+TEST_F(NinjaToolsTest, LeavingTheWaterSidewaysOntoABridgeHopsFromItsHeight) {
+    MakeNinja();
+    auto* right = world().CreateGameObject("CheckRight")->AddComponent<CheckPlayerSide>();
+    auto* left = world().CreateGameObject("CheckLeft")->AddComponent<CheckPlayerSide>();
+    ninja->mCheckRightObj = right;
+    ninja->mCheckLeftObj = left;
+    enum Escape { RightProbe, LeftProbe, Own };
+    struct Case {
+        const char* what;
+        bool sideways;
+        CheckPlayerSide* bridgeAt;  // null: no bridge beside the ninja
+        Escape escape;
+        float hop;
+        float fromY;
+    } cases[] = {
+        {"sideways onto a bridge", true, right, RightProbe, 5.0f, 1.5f},
+        {"sideways, the bridge on the other side", true, left, Own, 5.0f, 1.5f},
+        {"sideways, no bridge", true, nullptr, RightProbe, 6.0f, -0.5f},
+        {"straight on, beside a bridge", false, right, LeftProbe, 7.0f, -0.5f},
+        {"straight on, no bridge", false, nullptr, Own, 7.0f, -0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ninja->Respawn();
+        Place({-2.0f, 0.0f, 0.0f});
+        for (CheckPlayerSide* p : {right, left})
+            p->collisionCountBridge = p->collisionCountWaterEscapeArea = 0;
+        ninja->mizugumoCount = 5;
+        Enter("WaterStart");
+        Enter("WaterDead");
+        ninja->groundHeight = -1.0f;  // what the ground probe says over deadly water
+        Run(1.0f);
+        ASSERT_EQ(Pos().y, -0.5f);
+        if (c.sideways) {
+            Flick({60.0f, 0.0f});
+            ASSERT_TRUE(ninja->isWaterSideMove);
+        }
+        if (c.bridgeAt) c.bridgeAt->collisionCountBridge = 1;
+        if (c.escape == RightProbe) right->collisionCountWaterEscapeArea = 1;
+        if (c.escape == LeftProbe) left->collisionCountWaterEscapeArea = 1;
+        if (c.escape == Own) Enter("WaterEscapeArea");
+        Frames(1, kDt);
+        ASSERT_TRUE(ninja->isWaterMoveEnd);
+        // One frame of the hop: a gravity step of -30 from the start height and speed.
+        EXPECT_NEAR(ninja->accelY, c.hop - 30.0f * kDt, 1e-4f);
+        EXPECT_NEAR(Pos().y, c.fromY + c.hop * kDt, 30.0f * kDt * kDt + 1e-4f);
+    }
 }
 
 }  // namespace
