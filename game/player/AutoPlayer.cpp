@@ -28,6 +28,10 @@ constexpr float kRunSpeed = 6.0f;
 constexpr float kFullJump = 6.0f;
 constexpr float kHalfJump = 3.0f;
 constexpr float kTakeOffDelay = 0.165f;
+// A lane change steps across at this speed, by whole frames.
+constexpr float kSideSpeed = 36.0f;
+// A frame at 30 frames per second at the stages' time scale, the longest the bot plans for.
+constexpr float kLongFrame = 0.025f;
 // A press and its release reach the ninja two frames after the bot asks for them.
 constexpr float kDeliveryFrames = 2.0f;
 // Walls up to this high are jumped; a face up to a level high rising from the street is run up
@@ -39,8 +43,15 @@ constexpr float kAutoJumpClears = 1.5f;
 // The ninja jumps by itself when a wall face is this near ahead and nothing is met a level up.
 constexpr float kAutoJumpReach = 4.2f;
 constexpr float kAutoJumpHighRay = 3.5f;
+constexpr float kAutoJumpHighRayLength = 8.0f;
 // After landing it needs this much floor before anything it must jump or avoid.
 constexpr float kLandingRoom = 2.5f;
+// The ninja's body reaches this far along the run each way, and its contacts are those of the
+// last physics step, this many game seconds apart.
+constexpr float kBodyHalf = 0.4f;
+constexpr float kPhysicsStep = 0.02f;
+// A refused lane change plays a feint this long, and no flick is taken meanwhile.
+constexpr float kFeintTime = 0.3f;
 // Half the ninja's body along the run, with a little to spare.
 constexpr float kFootHalf = 0.6f;
 // Ground is read this much further than walls: the ninja's own double hop lands far ahead.
@@ -77,10 +88,12 @@ std::vector<engine::Collider*>& Overlaps() {
 
 bool AutoPlayer::SideWalled(const glm::vec3& ninja, int side) const {
     // The course marks the cells whose neighbour refuses a lane change; the ninja reads the
-    // marker it stands in when the flick arrives, a little ahead of where it is now.
-    constexpr float kAhead = 0.6f;
-    const glm::vec3 centre(ninja.x, ninja.y + 0.9f, ninja.z + kAhead * 0.5f);
-    const glm::vec3 half(0.4f, 0.9f, 0.4f + kAhead * 0.5f);
+    // marker it stands in when the flick arrives, frames ahead of where it is now, as its body
+    // met it at the last physics step, which may lie a step of run behind.
+    const float behind = kBodyHalf + kRunSpeed * kPhysicsStep + 0.1f;
+    const float ahead = kBodyHalf + std::max(0.6f, DeliveryRun() + 0.3f);
+    const glm::vec3 centre(ninja.x, ninja.y + 0.9f, ninja.z + (ahead - behind) * 0.5f);
+    const glm::vec3 half(0.4f, 0.9f, (ahead + behind) * 0.5f);
     std::vector<engine::Collider*>& found = Overlaps();
     engine::Physics::OverlapBox(centre, half, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
                                 1u << engine::Physics::kIgnoreRaycastLayer, found);
@@ -122,6 +135,17 @@ AutoPlayer::Cell AutoPlayer::ProbeDown(const glm::vec3& ninja, float x, float z,
     return Cell::Floor;
 }
 
+float AutoPlayer::DeliveryRun() const {
+    return kRunSpeed * kDeliveryFrames * mFrameTime;
+}
+
+float AutoPlayer::MoveEndRun(float frameTime) {
+    if (frameTime <= 0.0f) return 0.0f;
+    // The ninja steps across by whole frames.
+    const float frames = kDeliveryFrames + std::ceil(kLaneWidth / (kSideSpeed * frameTime));
+    return kRunSpeed * frames * frameTime;
+}
+
 float AutoPlayer::JumpLength(const glm::vec3& ninja) const {
     // From a raised level the ninja only half jumps.
     return ninja.y > 2.0f ? kHalfJump : kFullJump;
@@ -150,7 +174,7 @@ AutoPlayer::LaneView AutoPlayer::ReadLane(const glm::vec3& ninja, float laneX) c
     // stops that jump.
     float autoFace = kNone;
     float autoFaceEnd = kNone;
-    bool highAhead = false;
+    float nearestHigh = kNone;
     for (const engine::RaycastHit& h : hits) {
         if (!h.collider || !h.collider->CompareTag("Wall")) continue;
         const engine::Aabb b = h.collider->bounds();
@@ -164,7 +188,8 @@ AutoPlayer::LaneView AutoPlayer::ReadLane(const glm::vec3& ninja, float laneX) c
         if (d < kSideReach && b.max.z > ninja.z - kSideBehind && !runUp) sideClear = false;
         if (d < 0.0f) continue;
         if (b.max.y > kAutoJumpHighRay && b.min.y < kAutoJumpHighRay && !runUp)
-            highAhead = highAhead || d < kAutoJumpReach + 8.0f;
+            nearestHigh = std::min(nearestHigh, d);
+        if (runUp && d > -kFootHalf - 0.2f) v.runUpFace = std::min(v.runUpFace, d);
         if ((low || runUp) && d < autoFace) {
             autoFace = d;
             autoFaceEnd = b.max.z - ninja.z;
@@ -191,6 +216,10 @@ AutoPlayer::LaneView AutoPlayer::ReadLane(const glm::vec3& ninja, float laneX) c
     // A run past what was read is taken as too long to jump.
     if (runStart != kNone) add(runStart, kNone, false);
 
+    // The ninja looks a level up as the face comes into reach, and only that far: a wall beyond
+    // does not stop its jump.
+    const bool highAhead =
+        nearestHigh < std::max(0.0f, autoFace - kAutoJumpReach) + kAutoJumpHighRayLength;
     // The ninja's own jump at a face leaves whatever the bot does, as soon as the face is in
     // reach, and the face seen again while it rises makes it hop once more as it lands. Both
     // landings, and the floor it runs on after the second, must be free of gaps.
@@ -235,8 +264,12 @@ AutoPlayer::LaneView AutoPlayer::ReadLane(const glm::vec3& ninja, float laneX) c
         if (c == Cell::Pit || c == Cell::Water || c == Cell::Wall ||
             std::fabs(top - ninja.y) > kLevelStep)
             floorBeside = false;
+        if (c == Cell::Floor && top > ninja.y + 1.0f) v.climbs = true;
     }
-    v.enterable = sideClear && floorBeside && v.jumpStart > 2.0f;
+    // A lane change that ends against a run-up face slams the ninja into it: it jumps there by
+    // itself only once it stands still in the lane, and only the frame after.
+    const bool faceInTheWay = v.runUpFace < MoveEndRun(mFrameTime) + kFootHalf + 0.2f;
+    v.enterable = sideClear && floorBeside && !faceInTheWay && v.jumpStart > 2.0f;
     return v;
 }
 
@@ -253,7 +286,8 @@ void AutoPlayer::Flick(glm::vec2 delta, float wait) {
 void AutoPlayer::Update() {
     NinjaPlayer* ninja = mNinja.Get();
     if (!ninja) return;
-    mWait -= engine::Time::deltaTime();
+    mFrameTime = engine::Time::deltaTime();
+    mWait -= mFrameTime;
     const glm::vec3 body = ninja->transform().position();
     const bool airborne = std::fabs(body.y - mLastY) > 1e-3f;
     mLastY = body.y;
@@ -267,6 +301,15 @@ void AutoPlayer::Update() {
         return;
     }
     mDeadSeen = false;
+    if (mWait <= 0.0f && mSideFlick) {
+        // A lane change that never began was refused: the feint keeps the ninja busy a while.
+        mSideFlick = false;
+        if (std::fabs(body.x - mFlickX) < 0.1f) {
+            engine::Log::Debug("AutoPlayer: the lane change at z {:.1f} was refused", body.z);
+            mWait = kFeintTime;
+            return;
+        }
+    }
     if (mWait > 0.0f || airborne || engine::InputInjector::Busy() ||
         body.z >= NinjaPlayer::GoalRunningStartZ)
         return;
@@ -289,38 +332,67 @@ void AutoPlayer::Update() {
     // A lane with nothing to jump beats a jump: the ninja's own hops can spoil a jump's timing.
     auto avoid = [](const LaneView& v) { return std::min({v.blocker, v.water, v.jumpStart}); };
     const float danger = avoid(here);
+    // The next flick may follow as soon as the lane change it asks for has ended.
+    const float moveWait =
+        std::min(flickInterval, (MoveEndRun(mFrameTime) + kRunSpeed * mFrameTime) / kRunSpeed);
     // A lane two away is worth making for when the lane between gives room to pass through it,
-    // so the way round is started early enough for both changes.
-    const float passRoom = 2.0f * kRunSpeed * flickInterval + 1.0f;
-    if (danger < dodgeDistance + passRoom) {
+    // so the way round is started early enough for both changes. Planned for the longest frame
+    // played, so that the way round starts at the same place whatever the frame rate.
+    const float planFrame = std::max(mFrameTime, kLongFrame);
+    const float passRoom = 2.0f * (MoveEndRun(planFrame) + kRunSpeed * planFrame) + 1.0f;
+    // Flicks sent while the ninja takes its own jump at a low wall or a face are lost.
+    const bool ownJumpComing = here.ownJump < kAutoJumpReach + DeliveryRun();
+    if (danger < dodgeDistance + passRoom && !ownJumpComing) {
         auto laneView = [&](int k) {
             return ReadLane(p, kFirstLaneX + kLaneWidth * static_cast<float>(k));
         };
+        // One lane change to a lane with room beats two: near the danger any lane with more
+        // room will do, farther off only one as clear as a lane two away would be. A side jump
+        // up onto a raised lane comes last: the block's side holds the ninja back until it is
+        // above it, by an amount that depends on the frame.
         int best = 0;
         float bestRoom = danger + 0.5f;
+        int twice = 0;
+        float twiceRoom = 0.0f;
+        int climb = 0;
+        float climbRoom = bestRoom;
         for (int side : {-1, 1}) {
             const int k = lane + side;
             if (k < 0 || k >= kLaneCount || SideWalled(body, side)) continue;
             const LaneView there = laneView(k);
             if (!there.enterable) continue;
+            // A lane closed too soon to leave again is no way out, unless this one closes sooner.
+            if (there.blocker < passRoom && there.blocker <= here.blocker) continue;
             const float room = avoid(there);
-            if (danger < dodgeDistance && room > bestRoom) {
+            const float wanted = danger < dodgeDistance ? 0.0f : danger + passRoom;
+            if (there.climbs) {
+                if (room > std::max(climbRoom, wanted)) {
+                    climbRoom = room;
+                    climb = side;
+                }
+            } else if (room > std::max(bestRoom, wanted)) {
                 bestRoom = room;
                 best = side;
             }
             const int far = k + side;
             // Only for what cannot be jumped: a jump beats two lane changes.
-            if (best != 0 || here.blocker >= dodgeDistance + passRoom || room < passRoom ||
-                far < 0 || far >= kLaneCount)
+            if (here.blocker >= dodgeDistance + passRoom || room < passRoom || far < 0 ||
+                far >= kLaneCount)
                 continue;
             const float farRoom = avoid(laneView(far));
-            if (farRoom > std::max(bestRoom, danger + passRoom)) {
-                bestRoom = std::min(room, farRoom);
-                best = side;
+            if (farRoom > danger + passRoom && std::min(room, farRoom) > twiceRoom) {
+                twiceRoom = std::min(room, farRoom);
+                twice = side;
             }
         }
+        // A level lane that closes too soon to leave again is worse than climbing to room.
+        if (best != 0 && bestRoom < passRoom && climb != 0 && climbRoom > bestRoom) best = climb;
+        if (best == 0) best = twice;
+        if (best == 0) best = climb;
         if (best != 0) {
-            Flick({kFlickPixels * static_cast<float>(best), 0.0f}, flickInterval);
+            Flick({kFlickPixels * static_cast<float>(best), 0.0f}, moveWait);
+            mSideFlick = true;
+            mFlickX = body.x;
             return;
         }
     }
@@ -335,7 +407,7 @@ void AutoPlayer::Update() {
     // carried into the air by a hop of its own a moment later.
     // The margin keeps the ninja's body (0.4 each way) off both edges.
     const float before = std::clamp(jump - length - 1.1f, 0.7f, 3.0f);
-    const float lead = kRunSpeed * (kTakeOffDelay + kDeliveryFrames * engine::Time::deltaTime());
+    const float lead = kRunSpeed * kTakeOffDelay + DeliveryRun();
     if (here.jumpStart <= before + lead)
         Flick({0.0f, kFlickPixels}, flickInterval + jump / kRunSpeed * 0.9f);
 }

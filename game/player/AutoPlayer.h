@@ -4,7 +4,9 @@
 // through the input injector as a player would, so a recording of its run replays without it.
 // It changes lane away from what cannot be passed (high walls, faces too high to climb, water,
 // gaps too long to jump) and jumps over pits, short water and low walls. It reads nothing of
-// the ninja but its position and whether it is dead.
+// the ninja but its position and whether it is dead. Its flicks arrive frames later and a lane
+// change takes whole frames, so every reach it judges is counted in frames of the frame's
+// length: a lane change never ends against a face the ninja has to jump at.
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -30,7 +32,8 @@ public:
     // How far ahead the course is read, and how near a blocker makes the bot leave its lane.
     float lookAhead = 14.0f;
     float dodgeDistance = 7.5f;
-    // Game seconds between flicks, so that one is never sent while the last may be pending.
+    // Game seconds between flicks, so that one is never sent while the last may be pending; a
+    // lane change's next flick follows as soon as it has ended, if that is sooner.
     float flickInterval = 0.35f;
 
     void Start() override;
@@ -44,8 +47,10 @@ public:
         float water = kNone;      // nearest water
         float jumpStart = kNone;  // the nearest stretch one jump clears (pits, water, low walls)
         float jumpEnd = kNone;
-        float ownJump = kNone;   // the face the ninja will jump at by itself
-        bool enterable = false;  // the cell beside the ninja can be moved into
+        float ownJump = kNone;    // the face the ninja will jump at by itself
+        float runUpFace = kNone;  // the nearest face it runs up, or just passed, beside it
+        bool enterable = false;   // the cell beside the ninja can be moved into
+        bool climbs = false;      // and it is higher than the ninja's floor
     };
     static constexpr float kNone = 1e9f;
     LaneView ReadLane(const glm::vec3& ninja, float laneX) const;
@@ -58,9 +63,17 @@ private:
     bool SideWalled(const glm::vec3& ninja, int side) const;
     void Flick(glm::vec2 delta, float wait);
     float JumpLength(const glm::vec3& ninja) const;
+    // How far the ninja runs before a flick sent now arrives, and before a lane change asked
+    // for now ends: frames of this frame's length, so four times as far at 30 as at 120.
+    float DeliveryRun() const;
+    static float MoveEndRun(float frameTime);
 
     engine::Ref<NinjaPlayer> mNinja;
     float mWait = 0.0f;
+    float mFrameTime = 0.0f;
+    // The last flick was a lane change from this x, not yet seen under way.
+    bool mSideFlick = false;
+    float mFlickX = 0.0f;
     float mLastY = 0.0f;
     bool mDeadSeen = false;
     uint32_t mWallMask = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -17,6 +18,7 @@ namespace edo::test {
 namespace {
 
 constexpr int kWallLayer = 13;
+constexpr int kGroundLayer = 14;
 constexpr int kDeepWaterLayer = 16;
 
 class AutoPlayerTest : public NinjaTest {
@@ -52,8 +54,8 @@ protected:
     }
 
     // The ninja as the stage has it: a trigger body that meets the course's volumes.
-    void MakeBodiedNinja(bool withBot) {
-        MakeNinja({-2.0f, 0.0f, 0.0f});
+    void MakeBodiedNinja(bool withBot, glm::vec3 start = {-2.0f, 0.0f, 0.0f}) {
+        MakeNinja(start);
         engine::GameObject* go = ninja->gameObject();
         go->SetLayer(8);
         go->AddComponent<engine::Rigidbody>();
@@ -70,11 +72,12 @@ protected:
         float highest = 0.0f;
         float finalX = 0.0f;
     };
-    Outcome RunPast(float z) {
+    Outcome RunPast(float z, float dt = kDt) {
         Outcome o;
         const int life = ninja->NinjaLife();
-        for (int i = 0; i < 600 && Pos().z < z; ++i) {
-            Frames(1, kDt);
+        const int frames = static_cast<int>(10.0f / dt);
+        for (int i = 0; i < frames && Pos().z < z; ++i) {
+            Frames(1, dt);
             o.hurt = o.hurt || ninja->IsDead() || ninja->NinjaLife() < life;
             o.highest = std::max(o.highest, Pos().y);
             o.finalX = Pos().x;
@@ -133,8 +136,9 @@ INSTANTIATE_TEST_SUITE_P(Hazards, AutoPlayerCourseTest,
                          });
 
 // Courses where the way through depends on what the ninja does by itself: it refuses a lane
-// change beside a walled side, jumps a low wall on its own and hops again as it lands, and a
-// lane two away is only reached in time through the lane between.
+// change beside a walled side, jumps a low wall on its own and hops again as it lands, a lane
+// two away is only reached in time through the lane between, a lane at its level beats a side
+// jump up, and one lane change beats two.
 struct CourseBox {
     const char* tag;
     int layer;
@@ -167,7 +171,23 @@ const Way kWays[] = {
      {{{"Wall", kWallLayer, {-12.0f, 0.0f, 20.5f}, {0.0f, 4.5f, 21.5f}},
        {"WaterDead", kDeepWaterLayer, {0.0f, -3.0f, 20.0f}, {4.0f, 0.2f, 40.0f}}}},
      6.0f},
+    // Walled ahead and in the lane on the left; the lane on the right is open, the one past the
+    // left lane too.
+    // Walled ahead; the lane on the left is a low roof the ninja would side-jump up onto, the
+    // one on the right is open street.
+    {"ClimbingComesLast",
+     {{{"Wall", kWallLayer, {-4.0f, 0.0f, 20.5f}, {0.0f, 4.5f, 21.5f}},
+       {"Map_one", kGroundLayer, {-8.0f, -0.5f, 0.0f}, {-4.0f, 3.0f, 40.0f}}}},
+     2.0f},
+    {"OneLaneChangeBeatsTwo",
+     {{{"Wall", kWallLayer, {-8.0f, 0.0f, 20.5f}, {0.0f, 4.5f, 21.5f}}}},
+     2.0f},
 };
+
+// A failing case is named by its course, not by its bytes.
+void PrintTo(const Way& way, std::ostream* os) {
+    *os << way.name;
+}
 
 class AutoPlayerWayTest : public AutoPlayerTest, public ::testing::WithParamInterface<Way> {};
 
@@ -183,6 +203,26 @@ TEST_P(AutoPlayerWayTest, FindsTheWayThrough) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, AutoPlayerWayTest, ::testing::ValuesIn(kWays),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The only lane to dodge into has a run-up face (the front of a level-one block, which the ninja
+// jumps at by itself only once it stands still in a lane) just ahead: a lane change asked for at
+// once would end against it, and the ninja slams into it. The flick arrives frames later and the
+// ninja steps across by whole frames, so that reach is four times longer in frames at 120 frames
+// per second than at 30, and in units longer at 30: the bot waits until the face is behind.
+class AutoPlayerFrameRateTest : public AutoPlayerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutoPlayerFrameRateTest, NeverEndsALaneChangeAgainstARunUpFace) {
+    const float dt = 1.0f / static_cast<float>(GetParam());
+    Box("Wall", kWallLayer, {-12.0f, 0.0f, 8.5f}, {-8.0f, 4.5f, 9.5f});  // lane 0 closed ahead
+    Box("Wall", kWallLayer, {-8.0f, 0.0f, 1.0f}, {-4.0f, 3.0f, 1.2f});   // lane 1's face
+    MakeBodiedNinja(true, {-10.0f, 0.0f, 0.0f});
+    const Outcome o = RunPast(12.0f, dt);
+    EXPECT_FALSE(o.hurt) << "at x " << Pos().x << " z " << Pos().z;
+    EXPECT_FLOAT_EQ(o.finalX, -6.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, AutoPlayerFrameRateTest, ::testing::Values(30, 60, 120),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
 
 }  // namespace
 }  // namespace edo::test
