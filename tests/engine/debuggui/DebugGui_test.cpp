@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DebugOverlayDriver.h"
 #include "GlTestSupport.h"
 #include "TestSupport.h"
 #include "engine/core/Frame.h"
@@ -109,18 +110,7 @@ protected:
     }
 
     void Mouse(Uint32 type, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<Sint32>(x);
-            e.motion.y = static_cast<Sint32>(y);
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = static_cast<Sint32>(x);
-            e.button.y = static_cast<Sint32>(y);
-        }
-        pending.push_back(e);
+        pending.push_back(edo::test::MouseEvent(type, x, y));
     }
     void Key(SDL_Keycode key) {
         SDL_Event e{};

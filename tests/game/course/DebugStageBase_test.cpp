@@ -1,25 +1,18 @@
 // The development-build stage menu: its layout, its buttons' actions, the block choice that
 // outlives scene loads, and that a release build shows none of it.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "GlTestSupport.h"
+#include "DebugOverlayDriver.h"
 #include "TestSupport.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/debuggui/DebugGui.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputFrame.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/GraphicsDevice.h"
 #include "game/core/Game.h"
 #include "game/course/DebugStageBase.h"
 
@@ -178,60 +171,25 @@ protected:
         wasDebugBuild = engine::Platform::isDebugBuild();
         engine::Platform::SetDebugBuild(true);
         std::string error;
-        device = edo::test::CreateTestDevice(kW, kH, engine::GraphicsDevice::Api::Auto, error);
-        if (!device) GTEST_SKIP() << "no GL context: " << error;
-        ASSERT_TRUE(engine::DebugGui::Init(SDL_GL_GetCurrentWindow(), *device));
-        engine::Frame::SetInputHook([this] {
-            engine::InputFrame frame;
-            frame.screen.width = kW;
-            frame.screen.height = kH;
-            engine::Input::Apply(frame);
-            for (const SDL_Event& e : pending)
-                engine::DebugGui::ProcessEvent(e);
-            pending.clear();
-            engine::DebugGui::BeginFrame();
-        });
-        engine::Frame::SetRenderHook([this] { device->RenderFrame(); });
-        device->SetDebugOverlayCallback([] { engine::DebugGui::Render(); });
+        if (!overlay.Start(kW, kH, error)) GTEST_SKIP() << "no GL context: " << error;
         // A debug build draws the menu; the parameter says whether this run is one.
         engine::Platform::SetDebugBuild(GetParam());
         LoadStage("St01");
     }
     void TearDown() override {
-        engine::DebugGui::Shutdown();
+        overlay.Stop();
         eng.reset();
-        device.reset();
+        overlay.Release();
         engine::Platform::SetDebugBuild(wasDebugBuild);
         DebugStageMenuTest::TearDown();
     }
-    void Push(Uint32 type, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<Sint32>(x);
-            e.motion.y = static_cast<Sint32>(y);
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = static_cast<Sint32>(x);
-            e.button.y = static_cast<Sint32>(y);
-        }
-        pending.push_back(e);
-    }
-    // A click in the middle of a reference rectangle, with frames around it for ImGui.
+    // A click in the middle of a reference rectangle.
     void Click(const Rect& reference) {
         const Rect r = DebugStageBase::Scale(reference, 0.5f, 0.5f);
-        const float x = r.x + r.w / 2, y = r.y + r.h / 2;
-        Push(SDL_MOUSEMOTION, x, y);
-        Frames(1);
-        Push(SDL_MOUSEBUTTONDOWN, x, y);
-        Frames(1);
-        Push(SDL_MOUSEBUTTONUP, x, y);
-        Frames(2);
+        overlay.Click(r.x + r.w / 2, r.y + r.h / 2, [this](int n) { Frames(n); });
     }
 
-    std::unique_ptr<engine::GraphicsDevice> device;
-    std::vector<SDL_Event> pending;
+    edo::test::DebugOverlayDriver overlay;
     bool wasDebugBuild = true;
 };
 

@@ -1,15 +1,9 @@
 // The developers' "Item+" button of the ninja, drawn for real into a hidden window and clicked
 // with SDL events the way the program feeds them; a release build shows none of it.
-#include <SDL.h>
-
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "GlTestSupport.h"
-#include "engine/debuggui/DebugGui.h"
+#include "DebugOverlayDriver.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/GraphicsDevice.h"
 #include "game/player/NinjaFixture.h"
 
 namespace edo::test {
@@ -26,58 +20,23 @@ protected:
         wasDebugBuild = engine::Platform::isDebugBuild();
         engine::Platform::SetDebugBuild(true);
         std::string error;
-        device = CreateTestDevice(kW, kH, engine::GraphicsDevice::Api::Auto, error);
-        if (!device) GTEST_SKIP() << "no GL context: " << error;
-        ASSERT_TRUE(engine::DebugGui::Init(SDL_GL_GetCurrentWindow(), *device));
-        engine::Frame::SetInputHook([this] {
-            engine::InputFrame frame;
-            frame.screen.width = kW;
-            frame.screen.height = kH;
-            engine::Input::Apply(frame);
-            for (const SDL_Event& e : pending)
-                engine::DebugGui::ProcessEvent(e);
-            pending.clear();
-            engine::DebugGui::BeginFrame();
-        });
-        engine::Frame::SetRenderHook([this] { device->RenderFrame(); });
-        device->SetDebugOverlayCallback([] { engine::DebugGui::Render(); });
+        if (!overlay.Start(kW, kH, error)) GTEST_SKIP() << "no GL context: " << error;
         // A debug build draws the button; the parameter says whether this run is one.
         engine::Platform::SetDebugBuild(GetParam());
         MakeNinja();
     }
     void TearDown() override {
-        engine::DebugGui::Shutdown();
+        overlay.Stop();
         eng.reset();
-        device.reset();
+        overlay.Release();
         engine::Platform::SetDebugBuild(wasDebugBuild);
         NinjaTest::TearDown();
     }
-    void Push(Uint32 type, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<Sint32>(x);
-            e.motion.y = static_cast<Sint32>(y);
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = static_cast<Sint32>(x);
-            e.button.y = static_cast<Sint32>(y);
-        }
-        pending.push_back(e);
-    }
-    // One click at (x, y) pixels from the top left, with frames around it for the overlay.
     void Click(float x, float y) {
-        Push(SDL_MOUSEMOTION, x, y);
-        Frames(1, kDt);
-        Push(SDL_MOUSEBUTTONDOWN, x, y);
-        Frames(1, kDt);
-        Push(SDL_MOUSEBUTTONUP, x, y);
-        Frames(2, kDt);
+        overlay.Click(x, y, [this](int n) { Frames(n, kDt); });
     }
 
-    std::unique_ptr<engine::GraphicsDevice> device;
-    std::vector<SDL_Event> pending;
+    DebugOverlayDriver overlay;
     bool wasDebugBuild = true;
 };
 
