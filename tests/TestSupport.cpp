@@ -5,6 +5,12 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/core/Frame.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputInjector.h"
+#include "engine/input/PlatformInput.h"
+
 namespace edo::test {
 
 namespace fs = std::filesystem;
@@ -41,6 +47,16 @@ void TempDir::WriteBytes(const std::string& relative,
 std::vector<std::uint8_t> TempDir::ReadBytes(const std::string& relative) const {
     std::ifstream in(mPath / relative, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void RouteInjectedInput(engine::PlatformInput& platform) {
+    engine::InputInjector::Reset();
+    platform.SetScreen(1280, 720, 1280, 720, 96.0f);
+    engine::Frame::SetInputHook([&platform] {
+        platform.BeginFrame(engine::Time::frameCount());
+        engine::InputInjector::Drain(platform);
+        engine::Input::Apply(platform.frame());
+    });
 }
 
 }  // namespace edo::test

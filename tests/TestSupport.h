@@ -13,6 +13,10 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 
+namespace engine {
+class PlatformInput;
+}
+
 namespace edo::test {
 
 // A fresh folder under the system's temp dir, removed (read-only parts included) at the end.
@@ -29,6 +33,10 @@ public:
 private:
     std::filesystem::path mPath;
 };
+
+// The program's input path: a 1280 x 720 screen, and the gestures queued in the input injector
+// entering each frame through `platform` as the window's events do. Clears the injector first.
+void RouteInjectedInput(engine::PlatformInput& platform);
 
 // An engine over the test fixtures' content (or another root), torn down after the test.
 class EngineTest : public ::testing::Test {

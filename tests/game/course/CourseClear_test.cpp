@@ -50,14 +50,8 @@ protected:
     void SetUp() override {
         TitleStartedTest::SetUp();
         wasDebugBuild = engine::Platform::isDebugBuild();
-        engine::InputInjector::Reset();
-        platform.SetScreen(1280, 720, 1280, 720, 96.0f);
-        // The program's input path, so that the bot's flicks arrive as a player's do.
-        engine::Frame::SetInputHook([this] {
-            platform.BeginFrame(engine::Time::frameCount());
-            engine::InputInjector::Drain(platform);
-            engine::Input::Apply(platform.frame());
-        });
+        // The bot's flicks arrive as a player's do.
+        RouteInjectedInput(platform);
     }
     void TearDown() override {
         engine::Frame::SetInputHook(nullptr);

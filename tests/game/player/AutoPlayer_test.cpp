@@ -25,16 +25,9 @@ class AutoPlayerTest : public NinjaTest {
 protected:
     void SetUp() override {
         NinjaTest::SetUp();
-        engine::InputInjector::Reset();
         // The course's layer names, so that the ninja jumps by itself at low walls as in a stage.
         engine::Layers::SetName(kWallLayer, "Wall");
-        platform.SetScreen(1280, 720, 1280, 720, 96.0f);
-        // The program's path: injected gestures through the platform input into Input.
-        engine::Frame::SetInputHook([this] {
-            platform.BeginFrame(engine::Time::frameCount());
-            engine::InputInjector::Drain(platform);
-            engine::Input::Apply(platform.frame());
-        });
+        RouteInjectedInput(platform);
     }
     void TearDown() override {
         engine::InputInjector::Reset();
