@@ -1,25 +1,69 @@
-// A 1280 x 720 frame of each stage scene as built, 90 frames after it loaded (the screenshots'
-// moment), drawn through the GL driver into a hidden window. Run with LP_NUM_THREADS=2 to see a
-// two-core machine.
+// A 1280 x 720 frame of each stage scene drawn through the GL driver into a hidden window, with
+// both of the scene's cameras: the background camera's backdrop, then the follow camera's course
+// over it. Two moments: 90 frames after the scene loaded (the screenshots' start), and in the
+// middle of a lap that the bot plays, where the course ahead and its scenery fill the view; each
+// also with the follow camera's far plane cut short as its slow-device rule does. Run with
+// LP_NUM_THREADS=2 to see a two-core machine.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
 
+#include "BenchSupport.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Frame.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputInjector.h"
+#include "engine/input/PlatformInput.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "game/GameTypes.h"
+#include "game/core/Game.h"
+#include "game/player/AutoPlayer.h"
+#include "game/player/NinjaCamera.h"
 
 namespace {
 
 const char* const kStages[] = {"St01", "St02", "St03", "St04", "Tutorial"};
+constexpr float kDt = 1.0f / 60.0f;
+// Forty seconds into the lap, about halfway along the course.
+constexpr int kMidLapFrames = 2400;
 
+// Starts the stage as the program does (title first, then the game's own switch), so that a lap
+// runs; with `bot`, the bot plays it through the platform's input path.
+bool StartStage(engine::Engine& eng, const char* stage, bool bot) {
+    if (!engine::SceneManager::LoadSceneNow("Title")) return false;
+    eng.Tick(kDt);
+    edo::Game* game = edo::Game::Instance();
+    if (!game) return false;
+    game->LoadNextScene(stage);
+    for (int i = 0; i < 600; ++i) {
+        eng.Tick(kDt);
+        if (engine::SceneManager::GetActiveSceneName() != stage) continue;
+        engine::GameObject* ninja = eng.world().Find("Ninja");
+        if (!ninja) return false;
+        if (bot) ninja->AddComponent<edo::AutoPlayer>();
+        return true;
+    }
+    return false;
+}
+
+// range(0): the stage; range(1): 0 at the start, 1 mid-lap; range(2): 1 for the slow-device far
+// plane.
 void BM_RenderStageFrame(benchmark::State& state) {
     const char* scene = kStages[state.range(0)];
-    state.SetLabel(scene);
+    const bool midLap = state.range(1) != 0;
+    const bool slowFar = state.range(2) != 0;
+    state.SetLabel(std::string(scene) + (midLap ? " mid-lap" : " start") +
+                   (slowFar ? " far40" : ""));
     edo::RegisterGameTypes();
+    edo::bench::ScratchDir data;
+    engine::Platform::SetPersistentDataPath(data.str());
     engine::Engine::Options o;
     o.contentRoot = EDO_CONTENT_DIR;
     engine::Engine eng(o);
@@ -29,18 +73,48 @@ void BM_RenderStageFrame(benchmark::State& state) {
         state.SkipWithError(("no GL context: " + error).c_str());
         return;
     }
-    if (!engine::SceneManager::LoadSceneNow(scene)) {
-        state.SkipWithError("scene did not load");
+    engine::InputInjector::Reset();
+    engine::PlatformInput platform;
+    platform.SetScreen(1280, 720, 1280, 720, 96.0f);
+    engine::Frame::SetInputHook([&platform] {
+        platform.BeginFrame(engine::Time::frameCount());
+        engine::InputInjector::Drain(platform);
+        engine::Input::Apply(platform.frame());
+    });
+    const bool started = StartStage(eng, scene, midLap);
+    if (started)
+        for (int i = 0, n = midLap ? kMidLapFrames : 90; i < n; ++i)
+            eng.Tick(kDt);
+    engine::Frame::SetInputHook(nullptr);
+    if (!started) {
+        state.SkipWithError("the stage did not start");
         return;
     }
-    for (int i = 0; i < 90; ++i)
-        eng.Tick(1.0f / 60.0f);
+    engine::Camera* main = engine::Camera::Main();
+    engine::GameObject* bgObject = eng.world().Find("BGCamera");
+    engine::Camera* bg = bgObject ? bgObject->GetComponent<engine::Camera>() : nullptr;
+    if (!main) {
+        state.SkipWithError("no main camera");
+        return;
+    }
+    if (slowFar) {
+        const auto* follow = main->gameObject()->GetComponent<edo::NinjaCamera>();
+        main->farClipPlane = follow ? follow->lowTerminalFar : 40.0f;
+    }
     // The first frame merges the static parts and uploads everything: timed on its own.
     const auto start = std::chrono::steady_clock::now();
     device->RenderFrame();
     device->Finish();
     const std::chrono::duration<double, std::milli> first =
         std::chrono::steady_clock::now() - start;
+    // The background camera's own share, drawn alone once.
+    int bgDraws = 0;
+    if (bg) {
+        main->SetEnabled(false);
+        device->RenderFrame();
+        bgDraws = device->lastFrameStats().drawCalls;
+        main->SetEnabled(true);
+    }
     for (int i = 0; i < 2; ++i)  // the driver's first-use work
         device->RenderFrame();
     device->Finish();
@@ -49,12 +123,19 @@ void BM_RenderStageFrame(benchmark::State& state) {
         device->Finish();
     }
     const auto& st = device->lastFrameStats();
+    state.counters["cameras"] = st.cameras;
     state.counters["draws"] = st.drawCalls;
+    state.counters["bg_draws"] = bgDraws;
     state.counters["triangles"] = st.triangles;
     state.counters["first_ms"] = first.count();
+    if (const engine::GameObject* ninja = eng.world().Find("Ninja"))
+        state.counters["ninja_z"] = ninja->transform().position().z;
+    engine::InputInjector::Reset();
+    engine::Input::Reset();
+    engine::Platform::SetPersistentDataPath("");
 }
 BENCHMARK(BM_RenderStageFrame)
-    ->DenseRange(0, 4)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()  // the driver draws on threads of its own
     ->Repetitions(5)

@@ -87,6 +87,37 @@ public:
     }
 
     uint32_t Hash(int a, int b) const { return course::Hash(map.block, a, b); }
+    // Windows along a storey's front and sides; each stands a little proud of the face.
+    void Windows(const CellRect& c, float y0, float y1) {
+        constexpr float kOut = 0.05f, kHalf = 0.7f;
+        const glm::vec3 lattice = Shade(theme.wood, 0.8f);
+        auto window = [&](glm::vec3 lo, glm::vec3 hi) {
+            ScenePiece& p = Box("Window", lo, hi, lattice);
+            if (theme.night) Light(p);
+        };
+        for (float x = c.x0() + 2.0f; x < c.x1() - 1.0f; x += 4.0f)
+            window({x - kHalf, y0, c.z0() - kOut}, {x + kHalf, y1, c.z0() + kOut});
+        for (float z = c.z0() + 2.0f; z < c.z1() - 1.0f; z += 4.0f) {
+            window({c.x0() - kOut, y0, z - kHalf}, {c.x0() + kOut, y1, z + kHalf});
+            window({c.x1() - kOut, y0, z - kHalf}, {c.x1() + kOut, y1, z + kHalf});
+        }
+    }
+    // A band round a raised level, a little proud of its faces.
+    void Band(const CellRect& c, float y0, float y1, const glm::vec3& colour) {
+        constexpr float kOut = 0.03f;
+        Box("Band", {c.x0() - kOut, y0, c.z0() - kOut}, {c.x1() + kOut, y1, c.z1() + kOut}, colour);
+    }
+    // A lit band round a raised level's top, standing a little proud of its faces so that it
+    // never shares a plane with them.
+    void LitRim(const CellRect& c, float y0, float y1) {
+        constexpr float kOut = 0.06f, kIn = 0.04f;
+        Light(Box("Rim", {c.x0() - kOut, y0, c.z0() - kOut}, {c.x1() + kOut, y1, c.z0() + kIn},
+                  theme.lantern));
+        Light(Box("Rim", {c.x0() - kOut, y0, c.z1() - kIn}, {c.x1() + kOut, y1, c.z1() + kOut},
+                  theme.lantern));
+        Light(Box("Rim", {c.x0() - kOut, y0, c.z0()}, {c.x0() + kIn, y1, c.z1()}, theme.lantern));
+        Light(Box("Rim", {c.x1() - kIn, y0, c.z0()}, {c.x1() + kOut, y1, c.z1()}, theme.lantern));
+    }
 
     void Course();
     void Sides();
@@ -143,13 +174,27 @@ void Builder::Course() {
     for (const CellRect& c :
          MergeCells([&](int r, int k) { return std::max(0, CellRules::Level(map.At(r, k))); })) {
         if (c.key == 1) {
+            // At night the dark wood and its deck read as one black slab: a paler deck and
+            // body, a lit rim and a row of lanterns on the front give the stage its shape.
             Box("Platform", {c.x0(), 0.0f, c.z0()}, {c.x1(), 2.75f, c.z1()},
-                Shade(theme.wood, 0.8f));
+                Shade(theme.wood, theme.night ? 1.7f : 0.8f));
             Box("Deck", {c.x0(), 2.75f, c.z0()}, {c.x1(), 3.0f, c.z1()},
-                Mix(theme.wood, theme.street, 0.4f));
+                theme.night ? Mix(theme.wood, theme.plaster, 0.6f)
+                            : Mix(theme.wood, theme.street, 0.4f));
+            if (theme.night) {
+                LitRim(c, 2.7f, 2.86f);
+                for (float x = c.x0() + 2.0f; x < c.x1() - 1.0f; x += 4.0f)
+                    Light(Post("StageLantern", x, c.z0() - 0.3f, 1.7f, 2.4f, 0.55f, theme.lantern));
+            }
         } else {
             Box("Storey", {c.x0(), 0.0f, c.z0()}, {c.x1(), 5.6f, c.z1()}, theme.plaster);
-            Box("RoofTop", {c.x0(), 5.6f, c.z0()}, {c.x1(), 6.0f, c.z1()}, theme.roof);
+            Box("RoofTop", {c.x0(), 5.6f, c.z0()}, {c.x1(), 6.0f, c.z1()},
+                theme.night ? Mix(theme.roof, theme.plaster, 0.55f) : theme.roof);
+            // Windows along its faces, paper lit from inside at night, lattice by day, and a
+            // beam under them, so the tall faces are no blank wall.
+            Windows(c, 3.3f, 4.3f);
+            Band(c, 2.6f, 2.8f, theme.wood);
+            if (theme.night) LitRim(c, 5.5f, 5.66f);
         }
     }
 
@@ -161,6 +206,14 @@ void Builder::Course() {
         Box("WallBase", {c.x0(), 0.0f, z0 + 0.5f}, {c.x1(), 1.0f, z1 - 0.5f}, stone);
         Box("WallPlaster", {c.x0(), 1.0f, z0 + 0.55f}, {c.x1(), 4.1f, z1 - 0.55f}, theme.plaster);
         Box("WallCap", {c.x0(), 4.1f, z0 + 0.35f}, {c.x1(), 4.5f, z1 - 0.35f}, theme.roof);
+        // A wooden band across both faces breaks the tall plaster, which otherwise reads as a
+        // blank slab; at night a lantern hangs on the approach face of every lane.
+        Box("WallBand", {c.x0() - 0.03f, 3.25f, z0 + 0.5f}, {c.x1() + 0.03f, 3.45f, z1 - 0.5f},
+            theme.wood);
+        if (theme.night)
+            for (int k = c.lane0; k <= c.lane1; ++k)
+                Light(Post("WallLantern", 4.0f * static_cast<float>(k) - 10.0f, z0 + 0.3f, 2.2f,
+                           2.9f, 0.5f, theme.lantern));
     }
     for (const CellRect& c :
          MergeCells([&](int r, int k) { return map.At(r, k) == Terrain::LowWall ? 1 : 0; }, true)) {

@@ -28,7 +28,7 @@ def mr(name, mesh, pos, scale, color, rot=None, shader='Diffuse', alpha=1.0, que
 
 # Objects the game finds by name; never folded into a prop set.
 KEEP_NAMES = {'StageFlow', 'StartPoint', 'GoalPoint', 'DebugStage', 'Ninja', 'NinjaCamera',
-              'LayerNames', 'RenderSettings'}
+              'BGCamera', 'LayerNames', 'RenderSettings'}
 BLENDED_QUEUE = 2500
 
 def num(x):
@@ -314,9 +314,10 @@ def ground(pal, inner=24.0):
     # Earth round the course, a deeper underlay that fills any gap under the blocks' edges,
     # the street before the start and the goal street after the last block.
     g = [
-        mr('FieldL', 'box', (-2 - inner - 600, -4.05, 450), (1200, 8, 1200), pal.earth),
-        mr('FieldR', 'box', (-2 + inner + 600, -4.05, 450), (1200, 8, 1200), pal.earth),
-        mr('FieldFar', 'box', (-2, -4.05, 420 + 600), (2 * inner, 8, 1200), pal.earth),
+        # They end short of the backdrop (the castles stand from z = 440 on), so they never
+        # cover its foot; the backdrop's plain goes on beyond them.
+        mr('FieldL', 'box', (-2 - inner - 300, -4.05, 145), (600, 8, 590), pal.earth),
+        mr('FieldR', 'box', (-2 + inner + 300, -4.05, 145), (600, 8, 590), pal.earth),
         mr('Underlay', 'box', (-2, -6.5, 160), (2 * inner, 1, 400), pal.earth_dark),
         mr('StartStreet', 'box', (0, -0.5, -30), (2 * inner, 1, 60), pal.street),
         mr('GoalStreetFloor', 'box', (0, -0.5, 370), (2 * inner, 1, 100), pal.street),
@@ -435,7 +436,9 @@ def lantern_string(name, x0, x1, z, y, pal, rnd, sag=0.9, spacing=2.0):
             colr = rnd.choice(pal.lanterns)
             parts.append(mr('%sL%d' % (name, k), 'cylinder', (x, yy - 0.55, z), (0.7, 0.42, 0.7),
                             colr, shader='Unlit/Texture'))
-            parts.append(mr('%sC%d' % (name, k), 'cylinder', (x, yy - 0.1, z), (0.45, 0.05, 0.45),
+            # The thin cap is a box: a round one cost 96 triangles for a few pixels, and the
+            # festival's strings hold some 400 of them.
+            parts.append(mr('%sC%d' % (name, k), 'box', (x, yy - 0.1, z), (0.4, 0.05, 0.4),
                             (0.1, 0.06, 0.05)))
     return parts
 
@@ -456,8 +459,35 @@ def firework(name, x, y, z, radius, color, rnd, rays=18):
 
 # ---- Per-stage looks ----------------------------------------------------------------------
 
+# The distant backdrop (sky, hills, mountains, castles, fireworks and a ground plane under
+# them) is drawn on its own layer by the background camera, which never advances along the
+# course; the follow camera draws everything else over it.
+BG_LAYER = 20
 LAYERS = [''] * 8 + ['Player', 'Enemy', 'Item', '', '', 'Wall', 'Ground', 'BridgeArea',
-                     'DeepWater']
+                     'DeepWater', '', '', '', 'Background']
+# Reaches every row of the course's own scenery (the last pines stand at z = 640) from the
+# run-in; what lies farther is on the background layer.
+MAIN_FAR = 700
+# The sky at z = 950 lies up to about 1700 deep in a view tilted up to its highest quads.
+BG_FAR = 2000
+
+def on_layer(o, layer):
+    o['layer'] = layer
+    for c in o.get('children', []):
+        on_layer(c, layer)
+    return o
+
+def background(objs):
+    return [on_layer(o, BG_LAYER) for o in objs]
+
+def bg_ground(pal):
+    # A plain under the backdrop, up to the sky's foot. Seen from the same height and pitch as
+    # the follow camera, a ground point lies as deep in both views, so the follow camera's
+    # nearer ground meets it without a seam or a jump in the fog. It starts 30 ahead, inside
+    # even the slow-device far plane of the follow camera (40), whose ground always covers the
+    # nearer part: filling the whole lower screen twice was a quarter of a two-core frame.
+    return group('BackdropGround', [
+        mr('Plain', 'box', (-2, -4.05, 495), (3000, 8, 930), pal.earth)], batch=False)
 
 def common_pal(theme, **kw):
     p = Palette(street=theme['street'], plaster=theme['plaster'], wood=theme['wood'],
@@ -711,6 +741,9 @@ def look_tutorial(rnd):
           'clearColor': c4(sky_bands[-1])}
     return pal, sky(sky_bands, extra), scenery, rs
 
+# The scenery groups that stand far beyond the goal and go on the backdrop's layer.
+BACKDROP_GROUPS = {'FarScenery', 'Castle'}
+
 ITEMS = ['Hurosiki', 'Hook', 'Mizugumo', 'Onigiri', 'Hyorou']
 
 def stage_scene(name, builder, look, seed):
@@ -720,23 +753,34 @@ def stage_scene(name, builder, look, seed):
         {'name': 'LayerNames', 'components': [{'type': 'LayerNames', 'names': LAYERS}]},
         # The ninja starts on the run-in behind the start line and is running when input starts.
         {'name': 'Ninja', 'prefab': 'Ninja', 'position': [-2, 0, -24]},
+        # The background camera draws the backdrop first and clears the screen; it follows the
+        # main camera's height, side and direction from z = 0, with a far plane of its own
+        # that the slow-device rule of the main camera never shortens.
+        {'name': 'BGCamera', 'position': [-2, 2.38, 0], 'rotation': [24, 0, 0],
+         'components': [{'type': 'Camera', 'fieldOfView': 68, 'nearClipPlane': 1,
+                         'farClipPlane': BG_FAR, 'depth': -1, 'clearFlags': 2,
+                         'backgroundColor': rs['clearColor'], 'cullingMask': 1 << BG_LAYER},
+                        {'type': 'BGCamera', 'mParentObj': 'NinjaCamera'}]},
         # The follow camera starts where its first frame puts it, behind and above the ninja.
         # Close behind and looking down at the ninja, it needs a wide view to show the course
-        # ahead and some sky; the far plane reaches the sky at the end of the course.
+        # ahead and some sky. It keeps the backdrop's picture (clears only depth) and draws
+        # every layer but the backdrop's.
         {'name': 'NinjaCamera', 'tag': 'MainCamera', 'position': [-2, 2.38, -27.1],
          'components': [{'type': 'Camera', 'fieldOfView': 68, 'nearClipPlane': 0.3,
-                         'farClipPlane': 1400, 'backgroundColor': rs['clearColor']},
+                         'farClipPlane': MAIN_FAR, 'depth': 0, 'clearFlags': 3,
+                         'cullingMask': ~(1 << BG_LAYER), 'backgroundColor': rs['clearColor']},
                         {'type': 'Rigidbody', 'isKinematic': True},
                         {'type': 'BoxCollider', 'isTrigger': True, 'size': [0.4, 0.4, 0.4]},
                         {'type': 'NinjaCamera', 'distance': 3.1, 'height': 2.38,
                          'lookAtHeight': 1, 'mTarget': 'Ninja', 'lowFrameRate': 25,
                          'lowTerminalFar': 40}]},
         {'name': 'RenderSettings', 'components': [rs]},
-        sky_obj,
+    ] + background([sky_obj, bg_ground(pal)] +
+                   [o for o in scenery if o['name'] in BACKDROP_GROUPS]) + [
         group('Ground', ground(pal) + street_details(pal, rnd, -42, 0, 'S', start_line=True) +
               street_details(pal, rnd, 320, 420, 'G')),
         floors(),
-    ] + scenery
+    ] + [o for o in scenery if o['name'] not in BACKDROP_GROUPS]
     flow = {'type': 'StageFlowBase', 'limitType': 'Unlimited', 'respawnCommand': 'StageFlow'}
     for it in ITEMS:
         flow['item' + it] = 'Item' + it
