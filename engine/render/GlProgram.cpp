@@ -89,12 +89,14 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
 }  // namespace
 
 bool GlProgram::Build(ShaderKind kind, bool es, std::string& error) {
-    lit = kind == ShaderKind::Diffuse || kind == ShaderKind::VertexColorCutout;
+    lit = kind == ShaderKind::Diffuse || kind == ShaderKind::VertexColorCutout ||
+          kind == ShaderKind::DiffuseVertexColor;
     fogged = kind != ShaderKind::Sprite;
     blended = kind == ShaderKind::Sprite;
     cutout = kind == ShaderKind::VertexColorCutout;
     twoSided = kind == ShaderKind::Sprite || kind == ShaderKind::VertexColorCutout;
-    const bool vertexColor = kind == ShaderKind::VertexColorCutout || kind == ShaderKind::Sprite;
+    const bool vertexColor = kind == ShaderKind::VertexColorCutout || kind == ShaderKind::Sprite ||
+                             kind == ShaderKind::DiffuseVertexColor;
 
     const std::string prefix =
         std::string(es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"

@@ -68,6 +68,7 @@ uint32_t DepthBits(float depth) {
     return std::bit_cast<uint32_t>(std::max(depth, 0.0f));
 }
 
+static_assert(static_cast<size_t>(ShaderKind::Count) <= 8, "the sort key holds 3 bits of shader");
 uint64_t OpaqueKey(int queue, ShaderKind shader, GLuint texture, float depth) {
     return QueueBits(queue) | (static_cast<uint64_t>(shader) & 7u) << 48 |
            (static_cast<uint64_t>(texture) & 0xFFFFu) << 32 | DepthBits(depth);

@@ -68,7 +68,7 @@ public:
     static bool ReadPng(const std::string& path, std::vector<uint8_t>& rgba, int& width,
                         int& height, std::string& error);
 
-    Api api() const;              // GLES3 or GL33Core
+    Api api() const;  // GLES3 or GL33Core
     // Unique per device made in this process, so GL objects kept elsewhere know whose they are.
     uint32_t serial() const;
     const char* version() const;  // the driver's version string

@@ -1,6 +1,16 @@
 #include "engine/render/Mesh.h"
 
+#include <cmath>
+
 namespace engine {
+
+bool VertexColorBytes(const glm::vec4& color, std::array<uint8_t, 4>& out) {
+    for (int i = 0; i < 4; ++i) {
+        if (!(color[i] >= 0.0f && color[i] <= 1.0f)) return false;
+        out[static_cast<size_t>(i)] = static_cast<uint8_t>(std::lround(color[i] * 255.0f));
+    }
+    return true;
+}
 
 std::vector<ReleasedGpuMesh>& ReleasedGpuMeshes() {
     // Never destroyed, so meshes that die during static destruction can still report.

@@ -19,6 +19,9 @@ struct Vertex {
     std::array<uint8_t, 4> color{255, 255, 255, 255};
 };
 
+// A colour as a vertex holds it, a byte a channel; false where a channel is outside 0..1.
+bool VertexColorBytes(const glm::vec4& color, std::array<uint8_t, 4>& out);
+
 class Mesh {
 public:
     Mesh() = default;

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -75,6 +76,10 @@ void PropSet::Prepare() {
         return;
     }
     if (m.color == b.color) return;
+    if (Shader::MergesByVertexColor(mBuiltShader, m) != mBuiltPlain) {
+        Build();
+        return;
+    }
     mBuiltMaterial.color = m.color;
     for (Group& g : mGroups)
         g.material.color = m.color * g.partColor;
@@ -90,27 +95,39 @@ void PropSet::Build() {
     if (!src || src->screenSpace || parts.count() == 0) return;
 
     const ShaderKind shader = Shader::Resolve(material.shader);
-    // Diffuse and the unlit shader ignore vertex colours, so their parts are split by colour.
+    mBuiltShader = shader;
+    mBuiltPlain = Shader::MergesByVertexColor(shader, material);
+    // The unlit shader ignores vertex colours, so its parts are split by colour; so are plain
+    // Diffuse rows whose colour a vertex cannot hold.
     const bool vertexColors =
         shader == ShaderKind::Sprite || shader == ShaderKind::VertexColorCutout;
-    std::vector<glm::vec4> groupColors;
     for (size_t i = 0; i < parts.count(); ++i) {
         const float* r = parts.row(i);
         const glm::vec4 color(r[9], r[10], r[11], r[12]);
+        std::array<uint8_t, 4> bytes{};
+        const bool inVertices = mBuiltPlain && color.a == 1.0f && VertexColorBytes(color, bytes);
         size_t gi = 0;
         if (!vertexColors) {
-            gi = static_cast<size_t>(std::find(groupColors.begin(), groupColors.end(), color) -
-                                     groupColors.begin());
+            gi = static_cast<size_t>(std::find_if(mGroups.begin(), mGroups.end(),
+                                                  [&](const Group& g) {
+                                                      return g.colorsInVertices == inVertices &&
+                                                             (inVertices || g.partColor == color);
+                                                  }) -
+                                     mGroups.begin());
         }
         if (gi == mGroups.size()) {
             Group g;
             g.material = material;
-            if (!vertexColors) g.partColor = color;
+            if (!vertexColors && !inVertices) g.partColor = color;
             g.material.color *= g.partColor;
             g.shader = shader;
+            if (inVertices) {
+                g.material.shader = Shader::Name(ShaderKind::DiffuseVertexColor);
+                g.shader = ShaderKind::DiffuseVertexColor;
+                g.colorsInVertices = true;
+            }
             g.mesh = std::make_unique<Mesh>();
             mGroups.push_back(std::move(g));
-            groupColors.push_back(color);
         }
         Mesh& dst = *mGroups[gi].mesh;
 
@@ -125,7 +142,9 @@ void PropSet::Build() {
             v.position = glm::vec3(m * glm::vec4(v.position, 1.0f));
             const glm::vec3 nn = n * v.normal;
             v.normal = glm::dot(nn, nn) > 0.0f ? glm::normalize(nn) : v.normal;
-            if (vertexColors) {
+            if (inVertices) {
+                v.color = bytes;  // Diffuse reads no vertex colour of its own
+            } else if (vertexColors) {
                 for (int c = 0; c < 4; ++c)
                     v.color[static_cast<size_t>(c)] =
                         ScaleByte(v.color[static_cast<size_t>(c)], color[c]);

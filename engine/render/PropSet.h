@@ -12,8 +12,9 @@
 //
 // Headless runs keep only the numbers. The first time a device draws the set it merges the
 // parts, in the object's space, into one mesh per colour, or into a single mesh with the colours
-// in its vertices for the shaders that read vertex colours; blended parts of one mesh keep their
-// row order, so rows go farthest first. The set is culled as a whole by the object's layer,
+// in its vertices for the shaders that read vertex colours and for plain opaque untextured
+// "Diffuse" (drawn by DiffuseVertexColor); blended parts of one mesh keep their row order, so
+// rows go farthest first. The set is culled as a whole by the object's layer,
 // active state and box; `visible` hides it.
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +54,8 @@ public:
         std::unique_ptr<Mesh> mesh;  // in the object's space
         glm::vec4 partColor{1.0f};   // the rows' colour, where the vertices do not hold it
         ShaderKind shader = ShaderKind::Diffuse;
+        // Plain Diffuse rows with their colours in the vertices (partColor is white).
+        bool colorsInVertices = false;
         // The device's texture for the material, and which device it belongs to.
         int32_t texture = -1;
         uint32_t textureDevice = 0;
@@ -91,6 +94,8 @@ private:
     Bounds mBounds;
     std::string mBuiltMesh;
     Material mBuiltMaterial;
+    ShaderKind mBuiltShader = ShaderKind::Diffuse;
+    bool mBuiltPlain = false;  // merged by vertex colour, which only an opaque colour allows
     size_t mSlot = static_cast<size_t>(-1);
     bool mBuilt = false;
 };

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
 constexpr const char* kNames[] = {"Diffuse", "Custom/VertexColor TransparentCutout",
-                                  "Unlit/Texture", "Sprite"};
+                                  "Unlit/Texture", "Sprite", "Custom/VertexColor Diffuse"};
 static_assert(std::size(kNames) == static_cast<size_t>(ShaderKind::Count));
 }  // namespace
 
@@ -33,6 +34,12 @@ ShaderKind Shader::Resolve(std::string_view name) {
     if (reported.insert(std::string(name)).second)
         Log::Error("no shader named '{}'; drawn with Diffuse", name);
     return ShaderKind::Diffuse;
+}
+
+bool Shader::MergesByVertexColor(ShaderKind kind, const Material& m) {
+    constexpr int kFirstBlendedQueue = 2500;
+    return kind == ShaderKind::Diffuse && m.mainTexture.empty() && m.color.a == 1.0f &&
+           m.renderQueue < kFirstBlendedQueue;
 }
 
 }  // namespace engine

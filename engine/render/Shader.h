@@ -6,6 +6,8 @@
 
 namespace engine {
 
+struct Material;
+
 class Shader {
 public:
     // Whether a shader of that name exists.
@@ -14,6 +16,10 @@ public:
     // The kind a material of that name draws with: an unknown name draws as "Diffuse" and is
     // logged once.
     static ShaderKind Resolve(std::string_view name);
+    // Whether parts of this material may share one mesh with other such parts, their colours
+    // carried in the vertices and drawn by DiffuseVertexColor: plain "Diffuse", untextured,
+    // opaque and in an opaque queue, so nothing of the draw state tells them apart but colour.
+    static bool MergesByVertexColor(ShaderKind kind, const Material& m);
 };
 
 }  // namespace engine

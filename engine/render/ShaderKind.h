@@ -11,6 +11,9 @@ enum class ShaderKind : uint8_t {
     UnlitTexture,       // "Unlit/Texture": colour x texture, fog, no light
     Sprite,             // "Sprite": vertex colour x colour x texture, alpha blended, both faces,
                         // no fog
+    // "Custom/VertexColor Diffuse": as Diffuse x vertex colour, so that parts of many plain
+    // colours merged into one mesh draw in one call.
+    DiffuseVertexColor,
     Count
 };
 

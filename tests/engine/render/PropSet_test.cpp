@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/PropSet.h"
+#include "engine/render/RenderSettings.h"
 
 namespace {
 
@@ -184,6 +185,73 @@ TEST_P(PropSetDrawTest, PartsShowWhereTheirRowsPutThemInOneDrawPerColourTheShade
         EXPECT_TRUE(Near(At(kW / 2, kMid), kBackground)) << Describe(At(kW / 2, kMid));
         EXPECT_EQ(draws(), c.draws);
         world().Destroy(set->gameObject());
+    }
+}
+
+// Under plain white ambient light a Diffuse part shows its colour as it is.
+TEST_P(PropSetDrawTest, PlainDiffuseRowsOfManyColoursShareOneDrawWhileOpaque) {
+    auto* look = world().CreateGameObject("look")->AddComponent<engine::RenderSettings>();
+    look->ambientLight = {1, 1, 1, 1};
+    look->lightColor = {0, 0, 0, 1};
+    const glm::vec4 red{1, 0, 0, 1}, teal{0, 0.6f, 0.8f, 1};
+    const struct {
+        const char* what;
+        glm::vec4 material, left, right;
+        int queue;
+        Rgb wantLeft, wantRight;
+        int draws;
+    } cases[] = {
+        {"plain", {1, 1, 1, 1}, red, teal, 2000, {255, 0, 0}, {0, 153, 204}, 1},
+        {"tinted", {1, 1, 0.5f, 1}, {1, 0, 1, 1}, teal, 2000, {255, 0, 128}, {0, 153, 102}, 1},
+        {"see-through material", {1, 1, 1, 0.5f}, red, teal, 2000, {255, 0, 0}, {0, 153, 204}, 2},
+        {"see-through row",
+         {1, 1, 1, 1},
+         {1, 0, 0, 0.5f},
+         teal,
+         2000,
+         {255, 0, 0},
+         {0, 153, 204},
+         2},
+        {"blended queue", {1, 1, 1, 1}, red, teal, 3000, {255, 0, 0}, {0, 153, 204}, 2},
+        // A vertex holds no colour over one: that row keeps a mesh of its own.
+        {"bright row", {1, 1, 1, 1}, {2, 0, 0, 1}, teal, 2000, {255, 0, 0}, {0, 153, 204}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PropSet* set = AddSet("Diffuse");
+        set->material.color = c.material;
+        set->material.renderQueue = c.queue;
+        set->parts.Add({-1.5f, 1, 0}, {1, 1, 1}, {0, 0, 0}, c.left);
+        set->parts.Add({1.5f, 1, 0}, {1, 1, 1}, {0, 0, 0}, c.right);
+        set->parts.Add({1.5f, 3, 0}, {1, 1, 1}, {0, 0, 0}, c.left);
+        Render();
+        EXPECT_TRUE(Near(At(kLeft, kMid), c.wantLeft, 2)) << Describe(At(kLeft, kMid));
+        EXPECT_TRUE(Near(At(kRight, kMid), c.wantRight, 2)) << Describe(At(kRight, kMid));
+        EXPECT_TRUE(Near(At(kW / 2, kMid), kBackground)) << Describe(At(kW / 2, kMid));
+        EXPECT_EQ(draws(), c.draws);
+        world().Destroy(set->gameObject());
+    }
+
+    // A fade recolours the shared mesh; a colour no longer opaque splits it again, and back.
+    PropSet* set = AddSet("Diffuse");
+    set->parts.Add({-1.5f, 1, 0}, {1, 1, 1}, {0, 0, 0}, red);
+    set->parts.Add({1.5f, 1, 0}, {1, 1, 1}, {0, 0, 0}, teal);
+    const struct {
+        glm::vec4 material;
+        Rgb wantLeft, wantRight;
+        int draws;
+    } fades[] = {
+        {{0.5f, 0.5f, 0.5f, 1}, {128, 0, 0}, {0, 77, 102}, 1},
+        {{0.5f, 0.5f, 0.5f, 0.5f}, {128, 0, 0}, {0, 77, 102}, 2},
+        {{1, 1, 1, 1}, {255, 0, 0}, {0, 153, 204}, 1},
+    };
+    for (const auto& f : fades) {
+        SCOPED_TRACE(Describe(f.wantLeft));
+        set->material.color = f.material;
+        Render();
+        EXPECT_TRUE(Near(At(kLeft, kMid), f.wantLeft, 2)) << Describe(At(kLeft, kMid));
+        EXPECT_TRUE(Near(At(kRight, kMid), f.wantRight, 2)) << Describe(At(kRight, kMid));
+        EXPECT_EQ(draws(), f.draws);
     }
 }
 
