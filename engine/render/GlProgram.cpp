@@ -53,7 +53,11 @@ in vec3 v_light;
 in float v_depth;
 out vec4 o_color;
 void main() {
+#if TEXTURED
     vec4 c = texture(u_texture, v_uv) * u_color * v_color;
+#else
+    vec4 c = u_color * v_color;
+#endif
 #if CUTOUT
     if (c.a < 0.5) discard;
 #endif
@@ -88,7 +92,8 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
 
 }  // namespace
 
-bool GlProgram::Build(ShaderKind kind, bool es, std::string& error) {
+bool GlProgram::Build(ShaderKind kind, bool es, bool withTexture, std::string& error) {
+    textured = withTexture;
     lit = kind == ShaderKind::Diffuse || kind == ShaderKind::VertexColorCutout ||
           kind == ShaderKind::DiffuseVertexColor;
     fogged = kind != ShaderKind::Sprite;
@@ -101,8 +106,10 @@ bool GlProgram::Build(ShaderKind kind, bool es, std::string& error) {
     const std::string prefix =
         std::string(es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                        : "#version 330 core\n") +
-        fmt::format("#define LIT {}\n#define FOG {}\n#define CUTOUT {}\n#define VERTEX_COLOR {}\n",
-                    lit ? 1 : 0, fogged ? 1 : 0, cutout ? 1 : 0, vertexColor ? 1 : 0);
+        fmt::format(
+            "#define LIT {}\n#define FOG {}\n#define CUTOUT {}\n#define VERTEX_COLOR {}\n"
+            "#define TEXTURED {}\n",
+            lit ? 1 : 0, fogged ? 1 : 0, cutout ? 1 : 0, vertexColor ? 1 : 0, textured ? 1 : 0);
     GLuint vs = Compile(GL_VERTEX_SHADER, prefix + kVertex, error);
     if (!vs) return false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, prefix + kFragment, error);

@@ -1,5 +1,6 @@
 #pragma once
-// A linked GL program for one shader kind and where its uniforms are (inside the device only).
+// A linked GL program for one shader kind, with or without its texture, and where its uniforms
+// are (inside the device only).
 #include <epoxy/gl.h>
 
 #include <string>
@@ -14,10 +15,13 @@ struct GlProgram {
     GLint lightDir = -1, lightColor = -1, ambient = -1;
     GLint color = -1, fog = -1, fogColor = -1, texture = -1;
     bool lit = false, fogged = false, blended = false, cutout = false, twoSided = false;
+    bool textured = true;
     uint64_t settingsEpoch = 0;  // the per-camera values it holds
 
-    // Compiles with "#version 300 es" (plus precision) or "#version 330 core" in front.
-    bool Build(ShaderKind kind, bool es, std::string& error);
+    // Compiles with "#version 300 es" (plus precision) or "#version 330 core" in front. Without
+    // `textured` the fragments read no texture: most of the scenery has none, and a software
+    // rasteriser spends a good part of a frame sampling the plain white one.
+    bool Build(ShaderKind kind, bool es, bool textured, std::string& error);
     void Destroy();
 };
 

@@ -114,6 +114,8 @@ struct GraphicsDevice::Impl {
     uint32_t serial = 0;
 
     std::array<GlProgram, static_cast<size_t>(ShaderKind::Count)> programs;
+    // The same kinds for draws with the plain white texture, which read none.
+    std::array<GlProgram, static_cast<size_t>(ShaderKind::Count)> plainPrograms;
     std::vector<GpuMesh> meshes;
     std::vector<int32_t> freeMeshSlots;
     std::vector<GLuint> textures;  // slot 0 is plain white
@@ -152,6 +154,8 @@ struct GraphicsDevice::Impl {
         if (previousFrame) glDeleteSync(previousFrame);
         previousFrame = nullptr;
         for (GlProgram& p : programs)
+            p.Destroy();
+        for (GlProgram& p : plainPrograms)
             p.Destroy();
         for (GpuMesh& m : meshes) {
             if (m.vao) glDeleteVertexArrays(1, &m.vao);
@@ -349,7 +353,8 @@ struct GraphicsDevice::Impl {
     }
 
     void Draw(const DrawData& d, const glm::mat4& viewProjection, const glm::mat4& view) {
-        GlProgram& p = programs[static_cast<size_t>(d.shader)];
+        const size_t kind = static_cast<size_t>(d.shader);
+        GlProgram& p = d.texture == textures[kWhiteTexture] ? plainPrograms[kind] : programs[kind];
         UseProgram(p);
         ApplyPassValues(p);
         const bool blended = p.blended;
@@ -642,8 +647,11 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(SDL_Window* window, const
     impl->version = v ? v : "";
     for (size_t i = 0; i < impl->programs.size(); ++i) {
         std::string why;
-        if (!impl->programs[i].Build(static_cast<ShaderKind>(i), impl->api == Api::GLES3, why)) {
-            error = std::string("shader ") + Shader::Name(static_cast<ShaderKind>(i)) + ": " + why;
+        const auto kind = static_cast<ShaderKind>(i);
+        const bool es = impl->api == Api::GLES3;
+        if (!impl->programs[i].Build(kind, es, true, why) ||
+            !impl->plainPrograms[i].Build(kind, es, false, why)) {
+            error = std::string("shader ") + Shader::Name(kind) + ": " + why;
             return nullptr;
         }
     }
