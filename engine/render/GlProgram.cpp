@@ -92,8 +92,7 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
 
 }  // namespace
 
-bool GlProgram::Build(ShaderKind kind, bool es, bool withTexture, std::string& error) {
-    textured = withTexture;
+bool GlProgram::Build(ShaderKind kind, bool es, bool textured, std::string& error) {
     lit = kind == ShaderKind::Diffuse || kind == ShaderKind::VertexColorCutout ||
           kind == ShaderKind::DiffuseVertexColor;
     fogged = kind != ShaderKind::Sprite;

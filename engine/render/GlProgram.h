@@ -15,7 +15,6 @@ struct GlProgram {
     GLint lightDir = -1, lightColor = -1, ambient = -1;
     GLint color = -1, fog = -1, fogColor = -1, texture = -1;
     bool lit = false, fogged = false, blended = false, cutout = false, twoSided = false;
-    bool textured = true;
     uint64_t settingsEpoch = 0;  // the per-camera values it holds
 
     // Compiles with "#version 300 es" (plus precision) or "#version 330 core" in front. Without

@@ -76,10 +76,10 @@ void BlockCourseBuilder::AssembleCourse(int forcedBlock) {
     }
     DrawBlockTable(forcedBlock);
     // Which blocks a run met is what a course fault needs first.
-    Log::Debug("course: {}{:02d} {}{:02d} {}{:02d} {}{:02d} {}{:02d}", mValues.blockPrefix,
-               m_blockTbl[0], mValues.blockPrefix, m_blockTbl[1], mValues.blockPrefix,
-               m_blockTbl[2], mValues.blockPrefix, m_blockTbl[3], mValues.blockPrefix,
-               m_blockTbl[4]);
+    std::string laid;
+    for (int k = 0; k < kLaidBlocks; ++k)
+        laid += fmt::format(" {}{:02d}", mValues.blockPrefix, m_blockTbl[static_cast<size_t>(k)]);
+    Log::Debug("course:{}", laid);
 
     for (int n = 0; n <= BLOCK_NAME_MAX; ++n)
         if (GameObject* block = FindBlock(n)) block->SetActive(false);

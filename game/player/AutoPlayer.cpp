@@ -136,7 +136,7 @@ AutoPlayer::Cell AutoPlayer::ProbeDown(const glm::vec3& ninja, float x, float z,
 }
 
 float AutoPlayer::DeliveryRun() const {
-    return kRunSpeed * kDeliveryFrames * mFrameTime;
+    return kRunSpeed * kDeliveryFrames * engine::Time::deltaTime();
 }
 
 float AutoPlayer::MoveEndRun(float frameTime) {
@@ -268,7 +268,8 @@ AutoPlayer::LaneView AutoPlayer::ReadLane(const glm::vec3& ninja, float laneX) c
     }
     // A lane change that ends against a run-up face slams the ninja into it: it jumps there by
     // itself only once it stands still in the lane, and only the frame after.
-    const bool faceInTheWay = v.runUpFace < MoveEndRun(mFrameTime) + kFootHalf + 0.2f;
+    const bool faceInTheWay =
+        v.runUpFace < MoveEndRun(engine::Time::deltaTime()) + kFootHalf + 0.2f;
     v.enterable = sideClear && floorBeside && !faceInTheWay && v.jumpStart > 2.0f;
     return v;
 }
@@ -286,8 +287,8 @@ void AutoPlayer::Flick(glm::vec2 delta, float wait) {
 void AutoPlayer::Update() {
     NinjaPlayer* ninja = mNinja.Get();
     if (!ninja) return;
-    mFrameTime = engine::Time::deltaTime();
-    mWait -= mFrameTime;
+    const float frameTime = engine::Time::deltaTime();
+    mWait -= frameTime;
     const glm::vec3 body = ninja->transform().position();
     const bool airborne = std::fabs(body.y - mLastY) > 1e-3f;
     mLastY = body.y;
@@ -334,11 +335,11 @@ void AutoPlayer::Update() {
     const float danger = avoid(here);
     // The next flick may follow as soon as the lane change it asks for has ended.
     const float moveWait =
-        std::min(flickInterval, (MoveEndRun(mFrameTime) + kRunSpeed * mFrameTime) / kRunSpeed);
+        std::min(flickInterval, (MoveEndRun(frameTime) + kRunSpeed * frameTime) / kRunSpeed);
     // A lane two away is worth making for when the lane between gives room to pass through it,
     // so the way round is started early enough for both changes. Planned for the longest frame
     // played, so that the way round starts at the same place whatever the frame rate.
-    const float planFrame = std::max(mFrameTime, kLongFrame);
+    const float planFrame = std::max(frameTime, kLongFrame);
     const float passRoom = 2.0f * (MoveEndRun(planFrame) + kRunSpeed * planFrame) + 1.0f;
     // Flicks sent while the ninja takes its own jump at a low wall or a face are lost.
     const bool ownJumpComing = here.ownJump < kAutoJumpReach + DeliveryRun();

@@ -64,13 +64,12 @@ private:
     void Flick(glm::vec2 delta, float wait);
     float JumpLength(const glm::vec3& ninja) const;
     // How far the ninja runs before a flick sent now arrives, and before a lane change asked
-    // for now ends: frames of this frame's length, so four times as far at 30 as at 120.
+    // for now ends: frames of the frame's length, so four times as far at 30 as at 120.
     float DeliveryRun() const;
     static float MoveEndRun(float frameTime);
 
     engine::Ref<NinjaPlayer> mNinja;
     float mWait = 0.0f;
-    float mFrameTime = 0.0f;
     // The last flick was a lane change from this x, not yet seen under way.
     bool mSideFlick = false;
     float mFlickX = 0.0f;
