@@ -5,6 +5,7 @@
 #include "engine/debuggui/DebugGui.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFrame.h"
+#include "engine/platform/Platform.h"
 
 namespace edo::test {
 
@@ -23,13 +24,17 @@ SDL_Event MouseEvent(Uint32 type, float x, float y) {
     return e;
 }
 
-bool DebugOverlayDriver::Start(int width, int height, std::string& error) {
+bool DebugOverlayDriver::Start(int width, int height, bool debugBuild, std::string& error) {
+    mWasDebugBuild = engine::Platform::isDebugBuild();
+    mBuildKindSet = true;
+    engine::Platform::SetDebugBuild(true);
     device = CreateTestDevice(width, height, engine::GraphicsDevice::Api::Auto, error);
     if (!device) return false;
     if (!engine::DebugGui::Init(SDL_GL_GetCurrentWindow(), *device)) {
         error = "the debug overlay did not start";
         return false;
     }
+    engine::Platform::SetDebugBuild(debugBuild);
     mStarted = true;
     engine::Frame::SetInputHook([this, width, height] {
         engine::InputFrame frame;
@@ -52,6 +57,12 @@ void DebugOverlayDriver::Stop() {
     engine::Frame::SetRenderHook(nullptr);
     engine::DebugGui::Shutdown();
     mStarted = false;
+}
+
+void DebugOverlayDriver::Release() {
+    device.reset();
+    if (mBuildKindSet) engine::Platform::SetDebugBuild(mWasDebugBuild);
+    mBuildKindSet = false;
 }
 
 void DebugOverlayDriver::Click(float x, float y, const std::function<void(int frames)>& run) {

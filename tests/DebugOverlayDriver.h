@@ -19,10 +19,13 @@ class DebugOverlayDriver {
 public:
     // Makes the hidden window's device and puts the overlay into the frame's input and render
     // hooks, with a screen of `width` x `height`; false (with the reason) where there is no GL.
-    bool Start(int width, int height, std::string& error);
-    // Takes the overlay down; the device stays until Release, after the engine has gone.
+    // The overlay starts only in a debug build; afterwards the build kind is `debugBuild`, for
+    // the tests of what a release build shows.
+    bool Start(int width, int height, bool debugBuild, std::string& error);
+    // Takes the overlay down; the device stays until Release, after the engine has gone, which
+    // also gives back the build kind of before Start.
     void Stop();
-    void Release() { device.reset(); }
+    void Release();
 
     // One click, spread over the frames the overlay needs to see the pointer, press and release.
     void Click(float x, float y, const std::function<void(int frames)>& run);
@@ -32,6 +35,8 @@ public:
 private:
     std::vector<SDL_Event> mPending;
     bool mStarted = false;
+    bool mWasDebugBuild = false;
+    bool mBuildKindSet = false;
 };
 
 }  // namespace edo::test

@@ -168,19 +168,15 @@ protected:
     void SetUp() override {
         DebugStageMenuTest::SetUp();
         if (HasFatalFailure()) return;
-        wasDebugBuild = engine::Platform::isDebugBuild();
-        engine::Platform::SetDebugBuild(true);
         std::string error;
-        if (!overlay.Start(kW, kH, error)) GTEST_SKIP() << "no GL context: " << error;
         // A debug build draws the menu; the parameter says whether this run is one.
-        engine::Platform::SetDebugBuild(GetParam());
+        if (!overlay.Start(kW, kH, GetParam(), error)) GTEST_SKIP() << "no GL context: " << error;
         LoadStage("St01");
     }
     void TearDown() override {
         overlay.Stop();
         eng.reset();
         overlay.Release();
-        engine::Platform::SetDebugBuild(wasDebugBuild);
         DebugStageMenuTest::TearDown();
     }
     // A click in the middle of a reference rectangle.
@@ -190,7 +186,6 @@ protected:
     }
 
     edo::test::DebugOverlayDriver overlay;
-    bool wasDebugBuild = true;
 };
 
 TEST_P(DebugStageOverlayTest, OnlyADebugBuildOpensTheMenuAndChoosesABlock) {

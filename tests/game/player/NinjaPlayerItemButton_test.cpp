@@ -3,7 +3,6 @@
 #include <string>
 
 #include "DebugOverlayDriver.h"
-#include "engine/platform/Platform.h"
 #include "game/player/NinjaFixture.h"
 
 namespace edo::test {
@@ -17,19 +16,15 @@ protected:
     void SetUp() override {
         NinjaTest::SetUp();
         if (HasFatalFailure()) return;
-        wasDebugBuild = engine::Platform::isDebugBuild();
-        engine::Platform::SetDebugBuild(true);
         std::string error;
-        if (!overlay.Start(kW, kH, error)) GTEST_SKIP() << "no GL context: " << error;
         // A debug build draws the button; the parameter says whether this run is one.
-        engine::Platform::SetDebugBuild(GetParam());
+        if (!overlay.Start(kW, kH, GetParam(), error)) GTEST_SKIP() << "no GL context: " << error;
         MakeNinja();
     }
     void TearDown() override {
         overlay.Stop();
         eng.reset();
         overlay.Release();
-        engine::Platform::SetDebugBuild(wasDebugBuild);
         NinjaTest::TearDown();
     }
     void Click(float x, float y) {
@@ -37,7 +32,6 @@ protected:
     }
 
     DebugOverlayDriver overlay;
-    bool wasDebugBuild = true;
 };
 
 TEST_P(NinjaItemButtonTest, EachClickAddsTenOfEveryToolUpToTheirLimit) {
