@@ -15,8 +15,6 @@
 #include <vector>
 
 #include "engine/core/Content.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -31,6 +29,9 @@
 #include "engine/input/PlatformInput.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineTypes.h"
+#include "engine/runtime/Frame.h"
 #include "engine/sprite/SpriteRenderer.h"
 #include "engine/sprite/UICamera.h"
 #include "game/GameTypes.h"
@@ -570,13 +571,15 @@ int main(int argc, char** argv) {
         engine::Platform::SetSystemLanguage(engine::Platform::DetectSystemLanguage());
     if (o.debugBuild) engine::Platform::SetDebugBuild(true);
 
+    engine::RegisterEngineTypes();
+
     edo::RegisterGameTypes();
     int status = 0;
     {
         engine::Engine::Options eo;
         eo.contentRoot = o.contentDir.empty() ? ExecutableDir() + "/content" : o.contentDir;
         eo.seed = o.seed;
-        eo.audio = o.headless ? engine::Audio::Kind::Null : engine::Audio::Kind::Mixer;
+        eo.audio = o.headless ? engine::AudioKind::Null : engine::AudioKind::Mixer;
         engine::Engine eng(eo);
         engine::Log::Info("Edo Runner starting: content {}, data {}", eo.contentRoot,
                           engine::Platform::persistentDataPath());

@@ -6,10 +6,10 @@
 #include "BenchSupport.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Registry.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

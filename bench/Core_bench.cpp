@@ -4,11 +4,11 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Registry.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

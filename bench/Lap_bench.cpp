@@ -2,8 +2,6 @@
 // the physics step, tweens, animators and the stage flow, at 120 frames a second, headless.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -12,6 +10,9 @@
 #include "engine/input/InputInjector.h"
 #include "engine/input/PlatformInput.h"
 #include "engine/platform/Platform.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineTypes.h"
+#include "engine/runtime/Frame.h"
 #include "game/GameTypes.h"
 #include "game/player/AutoPlayer.h"
 #include "game/player/NinjaPlayer.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr float kDt = 1.0f / 120.0f;
 
 void BM_LapFrameWithAutoplay(benchmark::State& state) {
+    engine::RegisterEngineTypes();
     edo::RegisterGameTypes();
     engine::Engine::Options o;
     o.contentRoot = EDO_CONTENT_DIR;

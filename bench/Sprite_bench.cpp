@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/runtime/Engine.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteCollection.h"
 #include "engine/sprite/SpriteRenderer.h"

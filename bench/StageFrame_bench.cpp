@@ -11,8 +11,6 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Frame.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -22,6 +20,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineTypes.h"
+#include "engine/runtime/Frame.h"
 #include "game/GameTypes.h"
 #include "game/core/Game.h"
 #include "game/player/AutoPlayer.h"
@@ -61,6 +62,7 @@ void BM_RenderStageFrame(benchmark::State& state) {
     const bool slowFar = state.range(2) != 0;
     state.SetLabel(std::string(scene) + (midLap ? " mid-lap" : " start") +
                    (slowFar ? " far40" : ""));
+    engine::RegisterEngineTypes();
     edo::RegisterGameTypes();
     edo::bench::ScratchDir data;
     engine::Platform::SetPersistentDataPath(data.str());

@@ -3,8 +3,9 @@
 // in; the first lap comes from stage select, so the file is parsed anew.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineTypes.h"
 #include "game/GameTypes.h"
 
 namespace {
@@ -14,6 +15,7 @@ const char* const kScenes[] = {"St01", "St02", "St03", "St04", "Tutorial"};
 void StageLoad(benchmark::State& state, bool fromAnotherScene) {
     const char* scene = kScenes[state.range(0)];
     state.SetLabel(scene);
+    engine::RegisterEngineTypes();
     edo::RegisterGameTypes();
     engine::Engine::Options o;
     o.contentRoot = EDO_CONTENT_DIR;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "engine/sprite/SpriteRenderer.h"
 #include "engine/sprite/TextMesh.h"
 #include "engine/sprite/UICamera.h"

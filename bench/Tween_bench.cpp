@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Registry.h"
+#include "engine/runtime/Engine.h"
 #include "engine/tween/Tween.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "game/GameTypes.h"
 
-#include "engine/core/EngineTypes.h"
-#include "engine/reflect/Registry.h"
+#include "engine/core/Registry.h"
 #include "game/cameras/BGCamera.h"
 #include "game/cameras/CameraBase.h"
 #include "game/core/Fade.h"
@@ -44,7 +43,6 @@
 namespace edo {
 
 void RegisterGameTypes() {
-    engine::RegisterEngineTypes();
     engine::Registry::Register<Game>("Game");
     engine::Registry::Register<SoundManager>("SoundManager");
     engine::Registry::Register<Fade>("Fade");

@@ -1,6 +1,7 @@
 #pragma once
 
 namespace edo {
-// Registers every component type that scenes and prefabs may name (the engine's and the game's).
+// Registers the game's component types that scenes and prefabs may name; the program registers
+// the engine's own (engine::RegisterEngineTypes) first.
 void RegisterGameTypes();
 }  // namespace edo

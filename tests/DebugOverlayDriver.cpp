@@ -1,11 +1,11 @@
 #include "DebugOverlayDriver.h"
 
 #include "GlTestSupport.h"
-#include "engine/core/Frame.h"
 #include "engine/debuggui/DebugGui.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFrame.h"
 #include "engine/platform/Platform.h"
+#include "engine/runtime/Frame.h"
 
 namespace edo::test {
 

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/core/Frame.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/PlatformInput.h"
+#include "engine/runtime/Frame.h"
 
 namespace edo::test {
 

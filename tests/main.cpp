@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/runtime/EngineTypes.h"
 #include "game/GameTypes.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Quiet on the console; tests read what they need through LogCapture.
     engine::Log::Init(engine::LogLevel::Off, true);
+    engine::RegisterEngineTypes();
     edo::RegisterGameTypes();
     return RUN_ALL_TESTS();
 }

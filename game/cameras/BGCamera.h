@@ -2,7 +2,7 @@
 // The background camera: it takes the main camera's height, side position and viewing
 // direction but stays at z = 0, so the distant scenery never comes closer as the ninja runs.
 #include "engine/core/Object.h"
-#include "engine/reflect/Registry.h"
+#include "engine/core/Registry.h"
 #include "game/cameras/CameraBase.h"
 
 namespace edo {

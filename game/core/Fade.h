@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/reflect/Registry.h"
+#include "engine/core/Registry.h"
 #include "game/core/Singleton.h"
 
 namespace edo {

@@ -5,8 +5,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Registry.h"
 
 namespace edo {
 

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
-#include "engine/reflect/Registry.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Registry.h"
 #include "game/core/Singleton.h"
 
 namespace edo {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/reflect/Registry.h"
+#include "engine/core/Registry.h"
 #include "game/stage/StageFlowBase.h"
 
 namespace edo {

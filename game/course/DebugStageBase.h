@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "engine/reflect/Registry.h"
+#include "engine/core/Registry.h"
 #include "game/core/Singleton.h"
 
 namespace edo {

@@ -1,7 +1,7 @@
 #pragma once
 // Marks a tool pickup spot. The course builders find the spots by the group's name
 // ("MoveItem"), not by this component; it only labels the group for whoever reads the scene.
-#include "engine/reflect/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace edo {
 

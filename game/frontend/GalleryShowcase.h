@@ -3,7 +3,7 @@
 // interface's look can be judged with live numbers in one screenshot.
 #include <vector>
 
-#include "engine/reflect/Registry.h"
+#include "engine/core/Registry.h"
 #include "game/interface/NumberCounter.h"
 
 namespace edo {

@@ -3,9 +3,9 @@
 // counter, chosen by the stage's limit type.
 #include <string>
 
+#include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
-#include "engine/reflect/FieldTraits.h"
-#include "engine/reflect/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/sprite/Sprite.h"
 #include "game/interface/NumberCounter.h"
 #include "game/stage/StageFlowBase.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/FieldTraits.h"
-#include "engine/reflect/Registry.h"
+#include "engine/core/FieldTraits.h"
+#include "engine/core/Registry.h"
 #include "engine/sprite/Sprite.h"
 
 namespace edo {

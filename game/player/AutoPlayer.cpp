@@ -7,12 +7,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Physics.h"
-#include "engine/reflect/Registry.h"
 #include "game/player/NinjaPlayer.h"
 
 namespace edo {

@@ -3,8 +3,8 @@
 // tag, +1 when a contact begins and -1 when it ends, never below 0, whatever the ninja's state.
 #include <algorithm>
 
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/Registry.h"
 
 namespace edo {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A probe the enemies carry to learn the ground height of a neighbouring spot from the raised
 // floor volumes it is inside. It keeps working while the game is paused.
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/Registry.h"
 
 namespace edo {
 

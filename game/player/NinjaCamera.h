@@ -6,8 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
 #include "game/cameras/CameraBase.h"
 

@@ -4,8 +4,8 @@
 // scabbard and the three slash effects.
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/reflect/Registry.h"
-#include "engine/sequence/Sequence.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Sequence.h"
 
 namespace edo {
 

@@ -16,7 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
-#include "engine/sequence/Sequence.h"
+#include "engine/core/Sequence.h"
 
 namespace engine {
 class Animator;

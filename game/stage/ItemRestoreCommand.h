@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/reflect/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace edo {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/reflect/Registry.h"
+#include "engine/core/Registry.h"
 #include "game/stage/ItemRestoreCommand.h"
 
 namespace edo {

@@ -10,8 +10,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
-#include "engine/reflect/Registry.h"
-#include "engine/sequence/Sequence.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Sequence.h"
 #include "game/core/Singleton.h"
 #include "game/stage/RespawnCommand.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Fitting interface elements laid out at the design resolution to the screen, once: sprite
 // hierarchies (keeping their aspect, or stretched in x and y) and 3D objects in the interface.
-#include "engine/reflect/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/sprite/UICamera.h"
 
 namespace edo {

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps its object facing away from a camera along the line from the camera through it,
 // optionally holding it just in front of the camera.
-#include "engine/reflect/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Camera.h"
 
 namespace edo {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/tween/Tween.h"
 
 namespace edo {

@@ -1,7 +1,7 @@
 #pragma once
 // A blob shadow that lies on the ground under its parent, tilted to the ground's slope.
-#include "engine/reflect/Registry.h"
-#include "engine/render/Renderer.h"
+#include "engine/core/Registry.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace edo {
 

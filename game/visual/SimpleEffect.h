@@ -1,8 +1,8 @@
 #pragma once
 // An effect that removes its object once its animation has played out.
 #include "engine/anim/Animator.h"
-#include "engine/reflect/Registry.h"
-#include "engine/sequence/Sequence.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Sequence.h"
 
 namespace edo {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/reflect/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/sprite/Sprite.h"
 
 namespace edo {

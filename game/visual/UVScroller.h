@@ -1,7 +1,7 @@
 #pragma once
 // Scrolls its renderer's main texture: one full scroll every `scrollFrameU`/`scrollFrameV`
 // seconds of physics time (negative scrolls the other way, 0 holds still).
-#include "engine/reflect/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace edo {
 

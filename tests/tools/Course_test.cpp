@@ -17,7 +17,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/MeshLibrary.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/StaticBatch.h"
 #include "game/visual/UVScroller.h"
 #include "tools/course/BlockMapParser.h"

@@ -9,9 +9,9 @@
 
 #include "TestSupport.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Registry.h"
 
 namespace {
 

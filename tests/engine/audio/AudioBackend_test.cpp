@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
 
 namespace {
 

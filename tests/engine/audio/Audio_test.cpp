@@ -1,5 +1,7 @@
 // WAV parsing, the clip cache and AudioSource, against tiny WAV files in a temporary content root.
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +12,10 @@
 #include <fstream>
 
 #include "engine/core/Content.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Registry.h"
 
 namespace {
 

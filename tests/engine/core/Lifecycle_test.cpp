@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "engine/core/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Sequence.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Registry.h"
-#include "engine/sequence/Sequence.h"
+#include "engine/runtime/Frame.h"
 
 namespace {
 

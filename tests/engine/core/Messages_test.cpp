@@ -3,8 +3,8 @@
 
 #include "TestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Registry.h"
 
 namespace {
 

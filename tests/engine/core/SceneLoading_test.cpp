@@ -4,10 +4,10 @@
 #include "TestSupport.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Registry.h"
 
 namespace {
 

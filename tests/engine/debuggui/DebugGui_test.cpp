@@ -12,14 +12,14 @@
 #include "DebugOverlayDriver.h"
 #include "GlTestSupport.h"
 #include "TestSupport.h"
-#include "engine/core/Frame.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/debuggui/DebugGui.h"
 #include "engine/debuggui/FrameTimePanel.h"
 #include "engine/platform/Platform.h"
-#include "engine/reflect/Registry.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/runtime/Frame.h"
 
 namespace {
 

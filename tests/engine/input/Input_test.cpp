@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "engine/core/Frame.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/input/InputReplay.h"
-#include "engine/reflect/Registry.h"
+#include "engine/runtime/Frame.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "engine/core/Sequence.h"
 #include "engine/core/World.h"
-#include "engine/sequence/Sequence.h"
 
 namespace {
 

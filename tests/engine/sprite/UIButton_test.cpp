@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "engine/core/Frame.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/reflect/Registry.h"
+#include "engine/runtime/Frame.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteCollection.h"
 #include "engine/sprite/UIButton.h"

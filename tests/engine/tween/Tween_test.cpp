@@ -15,9 +15,9 @@
 
 #include "TestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Registry.h"
 #include "engine/tween/TweenPath.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/PropSet.h"
-#include "engine/render/Renderer.h"
 #include "game/cameras/BGCamera.h"
 #include "game/player/NinjaCamera.h"
 

@@ -14,7 +14,6 @@
 #include <tuple>
 
 #include "TestSupport.h"
-#include "engine/core/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -23,6 +22,7 @@
 #include "engine/input/InputInjector.h"
 #include "engine/input/PlatformInput.h"
 #include "engine/platform/Platform.h"
+#include "engine/runtime/Frame.h"
 #include "game/core/Game.h"
 #include "game/course/DebugStageBase.h"
 #include "game/player/AutoPlayer.h"

@@ -7,12 +7,12 @@
 
 #include "DebugOverlayDriver.h"
 #include "TestSupport.h"
-#include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/runtime/Frame.h"
 #include "game/core/Game.h"
 #include "game/course/DebugStageBase.h"
 

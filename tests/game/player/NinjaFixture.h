@@ -10,13 +10,13 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFrame.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Frame.h"
 #include "game/player/NinjaPlayer.h"
 #include "game/stage/StageFixture.h"
 

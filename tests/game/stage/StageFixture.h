@@ -10,9 +10,9 @@
 
 #include "TestSupport.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
-#include "engine/reflect/Registry.h"
 #include "game/core/Fade.h"
 #include "game/core/Game.h"
 #include "game/core/SoundManager.h"

@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/visual/CameraBillboard.h"
 #include "game/visual/RoundShadow.h"
 #include "game/visual/SimpleEffect.h"

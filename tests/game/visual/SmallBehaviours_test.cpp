@@ -3,9 +3,9 @@
 
 #include "TestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Registry.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/sprite/Sprite.h"
 #include "game/visual/FallBouncingAnimation.h"
 #include "game/visual/SpriteAlphaSet.h"

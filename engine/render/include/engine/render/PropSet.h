@@ -1,0 +1,103 @@
+#pragma once
+// Many still parts of one mesh and one material on one component, written in scene JSON as rows
+// of numbers rather than as an object each, so that a backdrop of thousands of parts loads as a
+// few components. Nothing about a part can be found, moved or collided with afterwards.
+//
+//   {"type": "PropSet", "mesh": "box", "material": {"shader": "Diffuse"},
+//    "parts": [[x, y, z, sx, sy, sz, rx, ry, rz, r, g, b, a], ...]}
+//
+// A row is 13 numbers: the part's position and scale in the object's space, its rotation as
+// Euler degrees read as an object's "rotation" is (z, then x, then y), and a colour multiplying
+// the material's colour. A row of another length fails the load.
+//
+// Headless runs keep only the numbers. The first time a device draws the set it merges the
+// parts, in the object's space, into one mesh per colour, or into a single mesh with the colours
+// in its vertices for the shaders that read vertex colours and for plain opaque untextured
+// "Diffuse" (drawn by DiffuseVertexColor); blended parts of one mesh keep their row order, so
+// rows go farthest first. The set is culled as a whole by the object's layer,
+// active state and box; `visible` hides it.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Registry.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderKind.h"
+
+namespace engine {
+
+// The rows of a set, kept flat: row i is values[i * kSize ... i * kSize + kSize - 1].
+struct PropRows {
+    static constexpr size_t kSize = 13;
+    std::vector<float> values;
+
+    size_t count() const { return values.size() / kSize; }
+    const float* row(size_t i) const { return values.data() + i * kSize; }
+    void Add(const glm::vec3& position, const glm::vec3& scale, const glm::vec3& eulerDegrees,
+             const glm::vec4& color);
+};
+
+template <>
+struct FieldTraits<PropRows> {
+    static bool Read(PropRows& out, const nlohmann::json& j, LoadContext& ctx);
+    static void Copy(PropRows& d, const PropRows& s, CloneContext&) { d = s; }
+};
+
+class PropSet : public Renderer {
+public:
+    struct Group {
+        Material material;           // the set's, times the group's colour where vertices hold none
+        std::unique_ptr<Mesh> mesh;  // in the object's space
+        glm::vec4 partColor{1.0f};   // the rows' colour, where the vertices do not hold it
+        ShaderKind shader = ShaderKind::Diffuse;
+        // Plain Diffuse rows with their colours in the vertices (partColor is white).
+        bool colorsInVertices = false;
+        // The device's texture for the material, and which device it belongs to.
+        int32_t texture = -1;
+        uint32_t textureDevice = 0;
+    };
+
+    std::string mesh = "box";
+    PropRows parts;
+
+    static void Reflect(TypeBuilder<PropSet>& b) {
+        b.Field("mesh", &PropSet::mesh);
+        b.Field("parts", &PropSet::parts);
+    }
+
+    ~PropSet() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Enabled sets on active objects, in no particular order.
+    static const std::vector<PropSet*>& Enabled();
+
+    // Brings the meshes up to date before a draw: merges the parts the first time, and again
+    // after the mesh name or the material (other than its colour) changed; a new colour only
+    // recolours, so a fade costs no merge. A change to `parts` is seen after Invalidate().
+    void Prepare();
+    void Invalidate() { mBuilt = false; }
+    // Merges the parts now.
+    void Build();
+    const std::vector<Group>& groups() const { return mGroups; }
+    // Around every part, in the object's space; empty before Build.
+    const Bounds& bounds() const { return mBounds; }
+
+private:
+    friend class GraphicsDevice;
+
+    std::vector<Group> mGroups;
+    Bounds mBounds;
+    std::string mBuiltMesh;
+    Material mBuiltMaterial;
+    ShaderKind mBuiltShader = ShaderKind::Diffuse;
+    bool mBuiltPlain = false;  // merged by vertex colour, which only an opaque colour allows
+    size_t mSlot = static_cast<size_t>(-1);
+    bool mBuilt = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include "GlProgram.h"
+
+#include <fmt/format.h>
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+// One source for every kind; the switches at the top choose what a kind does.
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_mvp;
+uniform mat3 u_normalToWorld;
+uniform vec4 u_viewDepth;
+uniform vec2 u_uvOffset;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_light;
+out float v_depth;
+void main() {
+    gl_Position = u_mvp * vec4(a_position, 1.0);
+    v_uv = a_uv + u_uvOffset;
+#if VERTEX_COLOR
+    v_color = a_color;
+#else
+    v_color = vec4(1.0);
+#endif
+#if LIT
+    vec3 n = normalize(u_normalToWorld * a_normal);
+    v_light = u_ambient + u_lightColor * max(dot(n, u_lightDir), 0.0);
+#else
+    v_light = vec3(1.0);
+#endif
+    v_depth = dot(u_viewDepth, vec4(a_position, 1.0));
+}
+)";
+
+constexpr const char* kFragment = R"(
+uniform sampler2D u_texture;
+uniform vec4 u_color;
+uniform vec2 u_fog;
+uniform vec3 u_fogColor;
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_light;
+in float v_depth;
+out vec4 o_color;
+void main() {
+#if TEXTURED
+    vec4 c = texture(u_texture, v_uv) * u_color * v_color;
+#else
+    vec4 c = u_color * v_color;
+#endif
+#if CUTOUT
+    if (c.a < 0.5) discard;
+#endif
+    c.rgb *= v_light;
+#if FOG
+    float f = clamp((u_fog.x - v_depth) * u_fog.y, 0.0, 1.0);
+    c.rgb = mix(u_fogColor, c.rgb, f);
+#endif
+    o_color = c;
+}
+)";
+
+GLuint Compile(GLenum type, const std::string& source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                " shader: " + log.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+bool GlProgram::Build(ShaderKind kind, bool es, bool textured, std::string& error) {
+    lit = kind == ShaderKind::Diffuse || kind == ShaderKind::VertexColorCutout ||
+          kind == ShaderKind::DiffuseVertexColor;
+    fogged = kind != ShaderKind::Sprite;
+    blended = kind == ShaderKind::Sprite;
+    cutout = kind == ShaderKind::VertexColorCutout;
+    twoSided = kind == ShaderKind::Sprite || kind == ShaderKind::VertexColorCutout;
+    const bool vertexColor = kind == ShaderKind::VertexColorCutout || kind == ShaderKind::Sprite ||
+                             kind == ShaderKind::DiffuseVertexColor;
+
+    const std::string prefix =
+        std::string(es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                       : "#version 330 core\n") +
+        fmt::format(
+            "#define LIT {}\n#define FOG {}\n#define CUTOUT {}\n#define VERTEX_COLOR {}\n"
+            "#define TEXTURED {}\n",
+            lit ? 1 : 0, fogged ? 1 : 0, cutout ? 1 : 0, vertexColor ? 1 : 0, textured ? 1 : 0);
+    GLuint vs = Compile(GL_VERTEX_SHADER, prefix + kVertex, error);
+    if (!vs) return false;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, prefix + kFragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(id, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+        glGetProgramInfoLog(id, len, nullptr, log.data());
+        error = std::string("link: ") + log.data();
+        Destroy();
+        return false;
+    }
+    mvp = glGetUniformLocation(id, "u_mvp");
+    normalToWorld = glGetUniformLocation(id, "u_normalToWorld");
+    viewDepth = glGetUniformLocation(id, "u_viewDepth");
+    uvOffset = glGetUniformLocation(id, "u_uvOffset");
+    lightDir = glGetUniformLocation(id, "u_lightDir");
+    lightColor = glGetUniformLocation(id, "u_lightColor");
+    ambient = glGetUniformLocation(id, "u_ambient");
+    color = glGetUniformLocation(id, "u_color");
+    fog = glGetUniformLocation(id, "u_fog");
+    fogColor = glGetUniformLocation(id, "u_fogColor");
+    texture = glGetUniformLocation(id, "u_texture");
+    glUseProgram(id);
+    glUniform1i(texture, 0);
+    glUseProgram(0);
+    return true;
+}
+
+void GlProgram::Destroy() {
+    if (id) glDeleteProgram(id);
+    id = 0;
+}
+
+}  // namespace engine
