@@ -561,16 +561,6 @@ int main(int argc, char** argv) {
     if (o.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) engine::Log::Warning("SDL: {}", SDL_GetError());
 
-    engine::Platform::SetPersistentDataPath(
-        o.dataDir.empty() ? engine::Platform::DefaultDataPath("edo-runner") : o.dataDir);
-    if (o.lang == "jp")
-        engine::Platform::SetSystemLanguage(engine::Platform::Language::Japanese);
-    else if (o.lang == "en")
-        engine::Platform::SetSystemLanguage(engine::Platform::Language::English);
-    else
-        engine::Platform::SetSystemLanguage(engine::Platform::DetectSystemLanguage());
-    if (o.debugBuild) engine::Platform::SetDebugBuild(true);
-
     engine::RegisterEngineTypes();
 
     edo::RegisterGameTypes();
@@ -580,10 +570,16 @@ int main(int argc, char** argv) {
         eo.contentRoot = o.contentDir.empty() ? ExecutableDir() + "/content" : o.contentDir;
         eo.seed = o.seed;
         eo.audio = o.headless ? engine::AudioKind::Null : engine::AudioKind::Mixer;
+        eo.dataPath =
+            o.dataDir.empty() ? engine::Platform::DefaultDataPath("edo-runner") : o.dataDir;
+        using Language = engine::Platform::Language;
+        eo.language = o.lang == "jp"   ? Language::Japanese
+                      : o.lang == "en" ? Language::English
+                                       : engine::Platform::DetectSystemLanguage();
+        if (o.debugBuild) eo.debugBuild = true;
         engine::Engine eng(eo);
         engine::Log::Info("Edo Runner starting: content {}, data {}", eo.contentRoot,
                           engine::Platform::persistentDataPath());
-        engine::Input::Reset();
         Window window;
         try {
             if (!o.headless && !OpenWindow(window)) {

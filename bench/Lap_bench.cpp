@@ -27,8 +27,8 @@ void BM_LapFrameWithAutoplay(benchmark::State& state) {
     engine::Engine::Options o;
     o.contentRoot = EDO_CONTENT_DIR;
     o.seed = 7;
+    o.dataPath = "/tmp/edo-bench-lap";
     engine::Engine eng(o);
-    engine::Platform::SetPersistentDataPath("/tmp/edo-bench-lap");
     engine::PlatformInput platform;
     engine::Frame::SetInputHook([&platform] {
         platform.BeginFrame(engine::Time::frameCount());
@@ -60,8 +60,6 @@ void BM_LapFrameWithAutoplay(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    engine::Frame::SetInputHook({});
-    engine::Platform::SetPersistentDataPath("");
 }
 BENCHMARK(BM_LapFrameWithAutoplay)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

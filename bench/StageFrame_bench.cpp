@@ -65,9 +65,9 @@ void BM_RenderStageFrame(benchmark::State& state) {
     engine::RegisterEngineTypes();
     edo::RegisterGameTypes();
     edo::bench::ScratchDir data;
-    engine::Platform::SetPersistentDataPath(data.str());
     engine::Engine::Options o;
     o.contentRoot = EDO_CONTENT_DIR;
+    o.dataPath = data.str();
     engine::Engine eng(o);
     std::string error;
     auto device = engine::GraphicsDevice::CreateHidden(1280, 720, {}, error);
@@ -75,7 +75,6 @@ void BM_RenderStageFrame(benchmark::State& state) {
         state.SkipWithError(("no GL context: " + error).c_str());
         return;
     }
-    engine::InputInjector::Reset();
     engine::PlatformInput platform;
     platform.SetScreen(1280, 720, 1280, 720, 96.0f);
     engine::Frame::SetInputHook([&platform] {
@@ -132,9 +131,6 @@ void BM_RenderStageFrame(benchmark::State& state) {
     state.counters["first_ms"] = first.count();
     if (const engine::GameObject* ninja = eng.world().Find("Ninja"))
         state.counters["ninja_z"] = ninja->transform().position().z;
-    engine::InputInjector::Reset();
-    engine::Input::Reset();
-    engine::Platform::SetPersistentDataPath("");
 }
 BENCHMARK(BM_RenderStageFrame)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}, {0, 1}})

@@ -25,8 +25,6 @@ SDL_Event MouseEvent(Uint32 type, float x, float y) {
 }
 
 bool DebugOverlayDriver::Start(int width, int height, bool debugBuild, std::string& error) {
-    mWasDebugBuild = engine::Platform::isDebugBuild();
-    mBuildKindSet = true;
     engine::Platform::SetDebugBuild(true);
     device = CreateTestDevice(width, height, engine::GraphicsDevice::Api::Auto, error);
     if (!device) return false;
@@ -61,8 +59,6 @@ void DebugOverlayDriver::Stop() {
 
 void DebugOverlayDriver::Release() {
     device.reset();
-    if (mBuildKindSet) engine::Platform::SetDebugBuild(mWasDebugBuild);
-    mBuildKindSet = false;
 }
 
 void DebugOverlayDriver::Click(float x, float y, const std::function<void(int frames)>& run) {

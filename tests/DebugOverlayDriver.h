@@ -22,8 +22,8 @@ public:
     // The overlay starts only in a debug build; afterwards the build kind is `debugBuild`, for
     // the tests of what a release build shows.
     bool Start(int width, int height, bool debugBuild, std::string& error);
-    // Takes the overlay down; the device stays until Release, after the engine has gone, which
-    // also gives back the build kind of before Start.
+    // Takes the overlay down; the device stays until Release, after the engine has gone (which
+    // puts the build kind back).
     void Stop();
     void Release();
 
@@ -35,8 +35,6 @@ public:
 private:
     std::vector<SDL_Event> mPending;
     bool mStarted = false;
-    bool mWasDebugBuild = false;
-    bool mBuildKindSet = false;
 };
 
 }  // namespace edo::test

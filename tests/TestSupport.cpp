@@ -50,7 +50,6 @@ std::vector<std::uint8_t> TempDir::ReadBytes(const std::string& relative) const 
 }
 
 void RouteInjectedInput(engine::PlatformInput& platform) {
-    engine::InputInjector::Reset();
     platform.SetScreen(1280, 720, 1280, 720, 96.0f);
     engine::Frame::SetInputHook([&platform] {
         platform.BeginFrame(engine::Time::frameCount());

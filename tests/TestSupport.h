@@ -35,7 +35,7 @@ private:
 };
 
 // The program's input path: a 1280 x 720 screen, and the gestures queued in the input injector
-// entering each frame through `platform` as the window's events do. Clears the injector first.
+// entering each frame through `platform` as the window's events do.
 void RouteInjectedInput(engine::PlatformInput& platform);
 
 // An engine over the test fixtures' content (or another root), torn down after the test.
@@ -43,10 +43,13 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override { MakeEngine(EDO_FIXTURES_DIR); }
     void TearDown() override { eng.reset(); }
-    void MakeEngine(const std::string& contentRoot) {
+    // An engine starts from a clean state: a test sets no engine or platform state by hand
+    // before it and restores none after it.
+    void MakeEngine(const std::string& contentRoot, const std::string& dataPath = "") {
         eng.reset();
         engine::Engine::Options o;
         o.contentRoot = contentRoot;
+        o.dataPath = dataPath;
         eng = std::make_unique<engine::Engine>(o);
     }
     void Frames(int n, float dt = 1.0f / 60.0f) { eng->Run(n, dt); }
@@ -59,14 +62,9 @@ protected:
 class TitleStartedTest : public EngineTest {
 protected:
     void SetUp() override {
-        engine::Platform::SetPersistentDataPath(data.str());
-        MakeEngine(EDO_CONTENT_DIR);
+        MakeEngine(EDO_CONTENT_DIR, data.str());
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Title"));
         Frames(1);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Platform::SetPersistentDataPath("");
     }
     TempDir data;
 };

@@ -9,10 +9,11 @@ namespace {
 std::string gDataPath;
 Platform::Language gLanguage = Platform::Language::English;
 #ifdef NDEBUG
-bool gDebugBuild = false;
+constexpr bool kBuiltForDebug = false;
 #else
-bool gDebugBuild = true;
+constexpr bool kBuiltForDebug = true;
 #endif
+bool gDebugBuild = kBuiltForDebug;
 bool gQuit = false;
 }  // namespace
 
@@ -77,7 +78,14 @@ void Platform::Quit() {
 bool Platform::quitRequested() {
     return gQuit;
 }
+bool Platform::BuiltForDebug() {
+    return kBuiltForDebug;
+}
+
 void Platform::Reset() {
+    gDataPath.clear();
+    gLanguage = Language::English;
+    gDebugBuild = kBuiltForDebug;
     gQuit = false;
 }
 

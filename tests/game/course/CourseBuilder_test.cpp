@@ -35,12 +35,10 @@ class CourseBuilderTest : public edo::test::StageTest {
 protected:
     void SetUp() override {
         StageTest::SetUp();
-        debugBuild = engine::Platform::isDebugBuild();
         DebugStageBase::ResetChoiceForTesting();
     }
     void TearDown() override {
         DebugStageBase::ResetChoiceForTesting();
-        engine::Platform::SetDebugBuild(debugBuild);
         StageTest::TearDown();
     }
 
@@ -108,7 +106,6 @@ protected:
         return static_cast<int>(go->transform().position().z / 64.0f);
     }
 
-    bool debugBuild = false;
 };
 
 constexpr uint64_t kSeeds[] = {1, 2, 3, 7, 11, 42, 99, 1234, 5555, 90210};

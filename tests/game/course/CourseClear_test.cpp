@@ -49,16 +49,11 @@ class CourseClearTest : public TitleStartedTest {
 protected:
     void SetUp() override {
         TitleStartedTest::SetUp();
-        wasDebugBuild = engine::Platform::isDebugBuild();
         // The bot's flicks arrive as a player's do.
         RouteInjectedInput(platform);
     }
     void TearDown() override {
-        engine::Frame::SetInputHook(nullptr);
-        engine::InputInjector::Reset();
-        engine::Input::Reset();
         DebugStageBase::ResetChoiceForTesting();
-        engine::Platform::SetDebugBuild(wasDebugBuild);
         TitleStartedTest::TearDown();
     }
 
@@ -116,7 +111,6 @@ protected:
 
     engine::PlatformInput platform;
     engine::Ref<NinjaPlayer> lastNinja;
-    bool wasDebugBuild = false;
 };
 
 // Stage 1..4, block 0..9, frames per second.

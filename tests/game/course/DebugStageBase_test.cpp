@@ -69,14 +69,13 @@ class DebugStageMenuTest : public edo::test::EngineTest {
 protected:
     void SetUp() override {
         DebugStageBase::ResetChoiceForTesting();
-        engine::Platform::SetPersistentDataPath(data.str());
         const std::string menu = R"({"objects": [{"name": "DebugStage", "components": )"
                                  R"([{"type": "DebugStageBase"}]}]})";
         for (const char* scene : {"St01", "St02", "St03", "St04", "StageSelect"})
             content.Write(std::string("scenes/") + scene + ".json", menu);
         content.Write("scenes/Boot.json",
                       R"({"objects": [{"name": "Game", "components": [{"type": "Game"}]}]})");
-        MakeEngine(content.str());
+        MakeEngine(content.str(), data.str());
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
         Frames(1);
         game = Game::Instance();
@@ -85,7 +84,6 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         DebugStageBase::ResetChoiceForTesting();
-        engine::Platform::SetPersistentDataPath("");
     }
     void LoadStage(const char* scene) {
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow(scene));

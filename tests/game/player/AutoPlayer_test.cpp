@@ -29,11 +29,6 @@ protected:
         engine::Layers::SetName(kWallLayer, "Wall");
         RouteInjectedInput(platform);
     }
-    void TearDown() override {
-        engine::InputInjector::Reset();
-        engine::Layers::Reset();
-        NinjaTest::TearDown();
-    }
 
     // A trigger box of the course from `min` to `max`.
     void Box(const char* tag, int layer, glm::vec3 min, glm::vec3 max) {

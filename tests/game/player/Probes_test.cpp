@@ -222,7 +222,6 @@ TEST_F(ProbesTest, PauseHoldsOnlyTheNinjasGround) {
     game->SetIsPause(false);
     Frames(1, kDt);
     EXPECT_FLOAT_EQ(ground->GroundHeight(), 6.0f);
-    engine::Platform::SetPersistentDataPath("");
 }
 
 // The motion relay on the character model, with the ninja it serves, the sword, the scabbard,

@@ -41,8 +41,7 @@ protected:
     void SetUp() override {
         engine::Registry::Register<StartupCount>("StageTestStartupCount");
         StartupCount::Reset();
-        engine::Platform::SetPersistentDataPath(data.str());
-        MakeEngine(EDO_CONTENT_DIR);
+        MakeEngine(EDO_CONTENT_DIR, data.str());
         game = MakeInactive<Game>("Game", [](Game*) {});
         sound = MakeInactive<SoundManager>("SoundManager", [](SoundManager* s) {
             s->names = {"GameBGM"};
@@ -56,7 +55,6 @@ protected:
         for (auto& a : assets)
             engine::World::DeleteDetached(a->root);
         assets.clear();
-        engine::Platform::SetPersistentDataPath("");
     }
 
     // Adds a component to a new object while it is inactive, so `configure` runs before Awake.

@@ -25,11 +25,14 @@ public:
 
     static bool isDebugBuild();
     static void SetDebugBuild(bool on);
+    // Whether this program was compiled as a debug build: what isDebugBuild says unless set.
+    static bool BuiltForDebug();
     static bool isEditor() { return false; }
 
     // Asks the program to end after the current frame.
     static void Quit();
     static bool quitRequested();
+    // Back to how the program started: no data folder, English, the build's own kind, no quit.
     static void Reset();
 };
 

@@ -1,12 +1,13 @@
 #pragma once
 // The engine's run-time context: the world and every shared service, set up and torn down
-// together so that a program (or each test) starts from a clean state.
+// together so that a program (or each test) starts from a clean state by construction.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/audio/AudioKind.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -16,6 +17,11 @@ public:
         std::string contentRoot = "content";
         uint64_t seed = 0;
         AudioKind audio = AudioKind::Null;
+        // The platform as the program found it. Each engine starts from these and leaves the
+        // platform's defaults behind, so nothing of one engine's platform state reaches the next.
+        std::string dataPath{};  // the persistent data folder; empty for none
+        Platform::Language language = Platform::Language::English;
+        bool debugBuild = Platform::BuiltForDebug();
     };
     explicit Engine(const Options& options);
     ~Engine();
@@ -28,6 +34,7 @@ public:
     void Run(int frames, float dt);
 
 private:
+    friend struct EngineServices;
     std::unique_ptr<World> mWorld;
 };
 
