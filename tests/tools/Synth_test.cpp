@@ -160,8 +160,8 @@ TEST_P(EveryClip, RendersCleanAudio) {
 INSTANTIATE_TEST_SUITE_P(Synth, EveryClip,
                          testing::ValuesIn(edo::synth::clipList().begin(),
                                            edo::synth::clipList().end()),
-                         [](const testing::TestParamInfo<ClipInfo>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ClipInfo>& p) {
+                             return std::string(p.param.name);
                          });
 
 TEST(SynthWav, EncodesStandardPcmHeaderAndLittleEndianSamples) {

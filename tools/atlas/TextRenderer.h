@@ -16,8 +16,8 @@ namespace edo::atlas {
 // A text the fonts cannot draw; `field` names the source field it came from.
 class TextProblem : public std::runtime_error {
 public:
-    TextProblem(std::string field, const std::string& what)
-        : std::runtime_error(what), field(std::move(field)) {}
+    TextProblem(std::string sourceField, const std::string& what)
+        : std::runtime_error(what), field(std::move(sourceField)) {}
     std::string field;
 };
 

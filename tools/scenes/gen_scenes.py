@@ -504,7 +504,7 @@ def common_pal(theme, **kw):
     return p
 
 def theme_of(stage):
-    with open('/work/main/content/blocks/%s/theme.json' % stage) as f:
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content', 'blocks', stage, 'theme.json')) as f:
         return json.load(f)['palette']
 
 def look_st01(rnd):

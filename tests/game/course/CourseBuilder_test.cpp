@@ -105,7 +105,6 @@ protected:
     static int PlaceOf(const GameObject* go) {
         return static_cast<int>(go->transform().position().z / 64.0f);
     }
-
 };
 
 constexpr uint64_t kSeeds[] = {1, 2, 3, 7, 11, 42, 99, 1234, 5555, 90210};

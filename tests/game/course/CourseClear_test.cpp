@@ -130,11 +130,11 @@ INSTANTIATE_TEST_SUITE_P(Blocks, CourseBlockClearTest,
                          ::testing::Combine(::testing::Range(1, DebugStageBase::kStageCount + 1),
                                             ::testing::Range(0, DebugStageBase::kBlockCount),
                                             ::testing::Values(30, 60)),
-                         [](const auto& info) {
-                             const int stage = std::get<0>(info.param);
-                             const int block = std::get<1>(info.param);
+                         [](const auto& p) {
+                             const int stage = std::get<0>(p.param);
+                             const int block = std::get<1>(p.param);
                              return std::string(DebugStageBase::BlockLabel(stage, block)) + "_" +
-                                    std::to_string(std::get<2>(info.param)) + "fps";
+                                    std::to_string(std::get<2>(p.param)) + "fps";
                          });
 
 TEST_F(CourseClearTest, WholeLapsReachTheGoalRunAndTheClear) {

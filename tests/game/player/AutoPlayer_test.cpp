@@ -47,10 +47,10 @@ protected:
         engine::GameObject* go = ninja->gameObject();
         go->SetLayer(8);
         go->AddComponent<engine::Rigidbody>();
-        auto* body = go->AddComponent<engine::BoxCollider>();
-        body->isTrigger = true;
-        body->center = {0.0f, 0.9f, 0.0f};
-        body->size = {0.8f, 1.8f, 0.8f};
+        auto* box = go->AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->center = {0.0f, 0.9f, 0.0f};
+        box->size = {0.8f, 1.8f, 0.8f};
         ninja->mizugumoCount = 0;  // no shoes: water is deadly
         if (withBot) go->AddComponent<AutoPlayer>();
     }
@@ -118,9 +118,9 @@ TEST_P(AutoPlayerCourseTest, PassesUnhurtWhereTheNinjaAloneIsHurt) {
 
 INSTANTIATE_TEST_SUITE_P(Hazards, AutoPlayerCourseTest,
                          ::testing::Combine(::testing::ValuesIn(kCourses), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "WithBot" : "Alone");
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) +
+                                    (std::get<1>(p.param) ? "WithBot" : "Alone");
                          });
 
 // Courses where the way through depends on what the ninja does by itself: it refuses a lane

@@ -24,7 +24,7 @@ public:
     // Logs `message` the first time `key` is reported; true when this call logged. The key names
     // the problem and its scope ("sprites Numbers: no code 12"); it is often the message itself.
     static bool Once(LogLevel level, std::string_view key, std::string_view message);
-    // As Once, with the message prefixed by where it was found ("St01.json: Ninja: speed: ...").
+    // As Once, with the message prefixed by where it was found ("level.json: Door: width: ...").
     static bool Once(LogLevel level, const ReportWhere& where, std::string_view key,
                      std::string_view message);
 
