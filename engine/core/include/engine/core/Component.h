@@ -33,6 +33,19 @@ public:
     const TypeInfo* typeInfo() const { return mType; }
     const char* TypeName() const;
 
+    // The lifecycle, in the order a component hears it:
+    //   Awake        once, when its object is first active: at AddComponent or Instantiate, after
+    //                the whole scene is built for a scene load, or at a later first activation;
+    //   OnEnable     then each time it becomes enabled on an active object;
+    //   Start        once, in the frame's start phase, before its first FixedUpdate or Update;
+    //   every frame, in the frame's phases (docs/architecture.md): FixedUpdate and the trigger
+    //                events of each fixed step, Update, LateUpdate, OnGUI when drawing;
+    //   OnApplicationPause(true/false) when the platform sends the program to the background
+    //                and back;
+    //   OnDisable    each time it stops being enabled on an active object;
+    //   OnDestroy    once, at the end of the frame that destroyed it (after OnDisable).
+    // Within one phase, components run by their type's execution order, then creation order.
+
     // Called once, when the object is first active (at creation, or at its first activation).
     virtual void Awake() {}
     virtual void OnEnable() {}
