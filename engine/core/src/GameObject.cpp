@@ -1,9 +1,9 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/core/Report.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 
@@ -72,11 +72,10 @@ bool GameObject::SendMessage(MessageId id, const MessageArg& arg) {
             if (Object::Resolve(self) != this) return true;
         }
     }
-    if (!received) {
-        static std::unordered_set<MessageId> reported;
-        if (reported.insert(id).second)
-            Log::Warning("message {} has no receiver on {}", MessageName(id), mName);
-    }
+    // Once per message name, however many objects lack it.
+    if (!received)
+        Report::WarningOnce({"message without receiver", MessageName(id)},
+                            "message {} has no receiver on {}", MessageName(id), mName);
     return received;
 }
 

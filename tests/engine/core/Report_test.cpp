@@ -36,6 +36,19 @@ TEST_F(ReportTest, WhereIsWrittenBeforeTheMessageLeavingOutEmptyParts) {
     EXPECT_TRUE(log.Contains("St01.json: speed: too large"));
 }
 
+TEST_F(ReportTest, ScopedKeysAreTheirOwnAndNeverMeetPlainOnes) {
+    using engine::ReportKey;
+    EXPECT_TRUE(Report::WarningOnce(ReportKey{"sprites Numbers", "12"}, "no 12 in Numbers"));
+    EXPECT_FALSE(Report::WarningOnce(ReportKey{"sprites Numbers", "12"}, "no 12 in Numbers"));
+    EXPECT_TRUE(Report::WarningOnce(ReportKey{"sprites Numbers", "1"}, "no 1 in Numbers"));
+    EXPECT_TRUE(Report::WarningOnce(ReportKey{"sprites Numbers1", "2"}, "no 2 in Numbers1"));
+    EXPECT_TRUE(Report::WarningOnce(ReportKey{"sprites Title", "12"}, "no 12 in Title"));
+    EXPECT_TRUE(Report::WarningOnce("sprites Numbers12", "a plain key"));
+    EXPECT_TRUE(Report::Seen(ReportKey{"sprites Numbers", "12"}));
+    EXPECT_FALSE(Report::Seen(ReportKey{"sprites Numbers", "3"}));
+    EXPECT_EQ(Report::Count(), 5u);
+}
+
 int Checked(int v) {
     ENGINE_FAIL_IF(v < 0, "checked: a negative value", -1);
     return v * 2;

@@ -190,7 +190,7 @@ TEST_P(AutoPlayerWayTest, FindsTheWayThrough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, AutoPlayerWayTest, ::testing::ValuesIn(kWays),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The only lane to dodge into has a run-up face (the front of a level-one block, which the ninja
 // jumps at by itself only once it stands still in a lane) just ahead: a lane change asked for at
@@ -210,7 +210,7 @@ TEST_P(AutoPlayerFrameRateTest, NeverEndsALaneChangeAgainstARunUpFace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, AutoPlayerFrameRateTest, ::testing::Values(30, 60, 120),
-                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
+                         [](const auto& p) { return std::to_string(p.param) + "fps"; });
 
 }  // namespace
 }  // namespace edo::test

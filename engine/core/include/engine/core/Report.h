@@ -19,6 +19,13 @@ struct ReportWhere {
     std::string_view field;
 };
 
+// A problem's key in two parts, a scope and a name ("sprites Numbers" and "12"), looked up
+// without joining them, so that a report repeated every frame costs no allocation.
+struct ReportKey {
+    std::string_view scope;
+    std::string_view name;
+};
+
 class Report {
 public:
     // Logs `message` the first time `key` is reported; true when this call logged. The key names
@@ -38,7 +45,18 @@ public:
         return !Seen(key) && Once(LogLevel::Error, key, fmt::format(f, std::forward<A>(a)...));
     }
 
+    template <typename... A>
+    static bool WarningOnce(const ReportKey& key, fmt::format_string<A...> f, A&&... a) {
+        return !Seen(key) && Once(LogLevel::Warning, key, fmt::format(f, std::forward<A>(a)...));
+    }
+    template <typename... A>
+    static bool ErrorOnce(const ReportKey& key, fmt::format_string<A...> f, A&&... a) {
+        return !Seen(key) && Once(LogLevel::Error, key, fmt::format(f, std::forward<A>(a)...));
+    }
+    static bool Once(LogLevel level, const ReportKey& key, std::string_view message);
+
     static bool Seen(std::string_view key);
+    static bool Seen(const ReportKey& key);
     // Distinct problems reported since the last Reset.
     static size_t Count();
     static void Reset();
