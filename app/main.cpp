@@ -25,9 +25,10 @@
 #include "engine/input/InputInjector.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplay.h"
-#include "engine/input/Key.h"
 #include "engine/input/PlatformInput.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlControllers.h"
+#include "engine/platform/SdlEventTranslator.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
@@ -129,80 +130,6 @@ struct InputSource {
     }
 };
 
-engine::Key MapKey(const SDL_Keysym& k) {
-    using engine::Key;
-    const SDL_Keycode s = k.sym;
-    if (s >= SDLK_a && s <= SDLK_z)
-        return static_cast<Key>(static_cast<int>(Key::A) + (s - SDLK_a));
-    if (s >= SDLK_0 && s <= SDLK_9)
-        return static_cast<Key>(static_cast<int>(Key::Digit0) + (s - SDLK_0));
-    if (s >= SDLK_F1 && s <= SDLK_F12)
-        return static_cast<Key>(static_cast<int>(Key::F1) + (s - SDLK_F1));
-    switch (s) {
-        case SDLK_UP:
-            return Key::UpArrow;
-        case SDLK_DOWN:
-            return Key::DownArrow;
-        case SDLK_LEFT:
-            return Key::LeftArrow;
-        case SDLK_RIGHT:
-            return Key::RightArrow;
-        case SDLK_SPACE:
-            return Key::Space;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return Key::Enter;
-        case SDLK_ESCAPE:
-            return Key::Escape;
-        case SDLK_TAB:
-            return Key::Tab;
-        case SDLK_BACKSPACE:
-            return Key::Backspace;
-        case SDLK_DELETE:
-            return Key::Delete;
-        case SDLK_INSERT:
-            return Key::Insert;
-        case SDLK_HOME:
-            return Key::Home;
-        case SDLK_END:
-            return Key::End;
-        case SDLK_PAGEUP:
-            return Key::PageUp;
-        case SDLK_PAGEDOWN:
-            return Key::PageDown;
-        case SDLK_LSHIFT:
-            return Key::LeftShift;
-        case SDLK_RSHIFT:
-            return Key::RightShift;
-        case SDLK_LCTRL:
-            return Key::LeftControl;
-        case SDLK_RCTRL:
-            return Key::RightControl;
-        case SDLK_LALT:
-            return Key::LeftAlt;
-        case SDLK_RALT:
-            return Key::RightAlt;
-        case SDLK_AC_BACK:
-            return Key::Back;
-        default:
-            break;
-    }
-    return k.scancode == SDL_SCANCODE_AC_BACK ? Key::Back : Key::None;
-}
-
-int MouseButtonIndex(Uint8 sdlButton) {
-    switch (sdlButton) {
-        case SDL_BUTTON_LEFT:
-            return 0;
-        case SDL_BUTTON_RIGHT:
-            return 1;
-        case SDL_BUTTON_MIDDLE:
-            return 2;
-        default:
-            return -1;
-    }
-}
-
 struct Window {
     SDL_Window* window = nullptr;
     std::unique_ptr<engine::GraphicsDevice> device;
@@ -222,11 +149,11 @@ void UpdateScreen(const Window& w, engine::PlatformInput& input) {
 }
 
 void PumpEvents(const Window& w, InputSource& src, bool& quit) {
-    using Ev = engine::PlatformInput::Event;
-    using Kind = Ev::Kind;
+    using Action = engine::SdlEventTranslator::Action;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) {
+        const engine::SdlEventTranslator::Translation t = engine::SdlEventTranslator::Translate(e);
+        if (t.action == Action::Quit) {
             quit = true;
             continue;
         }
@@ -234,102 +161,28 @@ void PumpEvents(const Window& w, InputSource& src, bool& quit) {
         if (engine::DebugGui::ProcessEvent(e)) continue;
         // A replay stands in for the player: the window's own input would only disturb it.
         if (src.replay) continue;
-        switch (e.type) {
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (e.key.repeat) break;
-                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-                    bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                }
-                if (engine::Key k = MapKey(e.key.keysym); k != engine::Key::None)
-                    src.platform.Add({e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp,
-                                      static_cast<int64_t>(k), glm::vec2(0.0f)});
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                src.platform.Add(
-                    {Kind::MouseMove,
-                     0,
-                     {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}});
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                const int b = MouseButtonIndex(e.button.button);
-                if (e.button.which == SDL_TOUCH_MOUSEID || b < 0) break;
-                src.platform.Add(
-                    {e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp,
-                     b,
-                     {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}});
+        if (t.input) src.platform.Add(*t.input);
+        switch (t.action) {
+            case Action::ToggleFullscreen: {
+                const bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 break;
             }
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-                const Kind k = e.type == SDL_FINGERDOWN
-                                   ? Kind::FingerDown
-                                   : (e.type == SDL_FINGERUP ? Kind::FingerUp : Kind::FingerMove);
-                src.platform.Add(
-                    {k, static_cast<int64_t>(e.tfinger.fingerId), {e.tfinger.x, e.tfinger.y}});
+            case Action::ScreenChanged:
+                UpdateScreen(w, src.platform);
                 break;
-            }
-            case SDL_CONTROLLERDEVICEADDED:
-                // Every pad opened reads as the one engine gamepad.
-                if (!SDL_GameControllerOpen(e.cdevice.which))
-                    engine::Log::Warning("cannot open a game controller: {}", SDL_GetError());
+            case Action::Pause:
+            case Action::Resume:
+                engine::World::Get().SendApplicationPause(t.action == Action::Pause);
                 break;
-            case SDL_CONTROLLERDEVICEREMOVED:
-                if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which))
-                    SDL_GameControllerClose(c);
+            case Action::ControllerAdded:
+                engine::SdlControllers::Open(t.device);
                 break;
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP:
-                // SDL's button order (A, B, X, Y, back, guide, start, sticks, shoulders, d-pad)
-                // is engine::PadButton's.
-                if (e.cbutton.button < engine::kPadButtonCount)
-                    src.platform.Add({e.type == SDL_CONTROLLERBUTTONDOWN ? Kind::PadButtonDown
-                                                                         : Kind::PadButtonUp,
-                                      static_cast<int64_t>(e.cbutton.button), glm::vec2(0.0f)});
+            case Action::ControllerRemoved:
+                engine::SdlControllers::Close(t.device);
                 break;
-            case SDL_CONTROLLERAXISMOTION:
-                // SDL's axis order is engine::PadAxis's; its sticks point y down.
-                if (e.caxis.axis < engine::kPadAxisCount) {
-                    float v = std::max(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f);
-                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ||
-                        e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY)
-                        v = -v;
-                    src.platform.Add(
-                        {Kind::PadAxis, static_cast<int64_t>(e.caxis.axis), glm::vec2(v, 0.0f)});
-                }
-                break;
-            case SDL_APP_WILLENTERBACKGROUND:
-                engine::World::Get().SendApplicationPause(true);
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                engine::World::Get().SendApplicationPause(false);
-                break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        engine::World::Get().SendApplicationPause(true);
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                        engine::World::Get().SendApplicationPause(false);
-                        break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                        UpdateScreen(w, src.platform);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        // No release will come for what was held when the focus went.
-                        src.platform.Add({Kind::FocusLost, 0, glm::vec2(0.0f)});
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            default:
+            case Action::None:
+            case Action::Quit:
                 break;
         }
     }

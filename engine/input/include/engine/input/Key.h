@@ -1,6 +1,6 @@
 #pragma once
-// The engine's own key codes. The program maps the platform's keys onto them, so nothing above
-// the platform layer sees a platform's key numbering, and input recordings write their names.
+// The engine's own key codes. The platform layer maps the window system's keys onto them, so
+// nothing above it sees a platform's key numbering, and input recordings write their names.
 #include <cstdint>
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's gamepad buttons, named by their place on the pad rather than by any maker's
-// lettering. The program maps its platform's controller buttons onto them; recordings write
+// lettering. The platform layer maps its controller buttons onto them; recordings write
 // their numbers, so the order below stays fixed and new buttons go at the end.
 #include <cstdint>
 

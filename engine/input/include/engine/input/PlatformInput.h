@@ -3,8 +3,8 @@
 // each frame. The left mouse button drags as a touch (so flicks work with a mouse), fingers are
 // scaled from window fractions to pixels, the first finger of a touch screen drives the primary
 // pointer (left button and mouse position) as a mouse would, and key and gamepad button repeats
-// are dropped. The
-// program maps its platform's events onto Event; nothing here knows that platform.
+// are dropped. The platform layer maps its window system's events onto Event; nothing here
+// knows that system.
 #include <glm/vec2.hpp>
 
 #include <array>
