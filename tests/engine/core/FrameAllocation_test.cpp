@@ -1,11 +1,9 @@
 // Once running, a frame allocates nothing: updates, sequences, tweens and messages included.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
+#include "AllocationCounter.h"
 #include "TestSupport.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Content.h"
@@ -33,40 +31,6 @@
 #include "tests/engine/sprite/SpriteFixture.h"
 
 namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The sanitizers bring their own allocator, which must not be replaced; the count is taken in
-// the ordinary builds.
-#ifndef __SANITIZE_ADDRESS__
-// The replaced operators pair malloc with free themselves; GCC, seeing `new` expressions in
-// this file next to a delete that calls free, warns of a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    if (gCounting.load(std::memory_order_relaxed))
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
-
-namespace {
 
 struct Busy : engine::Component {
     float x = 0.0f, received = 0.0f;
@@ -81,12 +45,20 @@ struct Busy : engine::Component {
     static void Reflect(engine::TypeBuilder<Busy>& b) { b.Message("OnValue", &Busy::OnValue); }
 };
 
-class FrameAllocationTest : public edo::test::EngineTest {};
+class FrameAllocationTest : public edo::test::EngineTest {
+protected:
+    void SetUp() override {
+        if (!edo::test::kNewIsCounted)
+            GTEST_SKIP() << "allocations are counted in builds without the sanitizers";
+        EngineTest::SetUp();
+    }
+    // Heap allocations over `counted` frames, after `warm` frames in which tables may grow.
+    long AllocationsOver(int warm, int counted) {
+        return edo::test::AllocationsAfterWarming(warm, counted, [this] { Frames(1); });
+    }
+};
 
 TEST_F(FrameAllocationTest, AWarmFrameMakesNoHeapAllocation) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "allocations are counted in builds without the sanitizers";
-#endif
     engine::Registry::Register<Busy>("AllocBusy");
     for (int i = 0; i < 1000; ++i) {
         auto* go = world().CreateGameObject("busy");
@@ -102,18 +74,10 @@ TEST_F(FrameAllocationTest, AWarmFrameMakesNoHeapAllocation) {
             engine::Tween::ValueTo(go, args);
         }
     }
-    Frames(30);
-    gAllocations = 0;
-    gCounting = true;
-    Frames(200);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(AllocationsOver(30, 200), 0);
 }
 
 TEST_F(FrameAllocationTest, InputFromThePlatformOrAReplayAndItsRecordingAllocateNothing) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "allocations are counted in builds without the sanitizers";
-#endif
     edo::test::TempDir dir;
     engine::InputRecorder recorder;
     std::string error;
@@ -136,19 +100,11 @@ TEST_F(FrameAllocationTest, InputFromThePlatformOrAReplayAndItsRecordingAllocate
         replay.Fill(n, replayed);
         engine::Input::Apply(replayed);
     });
-    Frames(30);
-    gAllocations = 0;
-    gCounting = true;
-    Frames(200);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(AllocationsOver(30, 200), 0);
     engine::Input::Reset();
 }
 
 TEST_F(FrameAllocationTest, InterfaceSpritesAndButtonsAllocateNothing) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "allocations are counted in builds without the sanitizers";
-#endif
     engine::Registry::Register<Busy>("AllocBusy");
     edo::test::TempDir dir;
     edo::test::WriteFixtureAtlas(dir);
@@ -163,12 +119,7 @@ TEST_F(FrameAllocationTest, InterfaceSpritesAndButtonsAllocateNothing) {
         engine::Input::Apply(input);
     });
     engine::Frame::SetRenderHook([] { engine::SpriteRenderer::Prepare(); });
-    Frames(45);
-    gAllocations = 0;
-    gCounting = true;
-    Frames(200);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(AllocationsOver(45, 200), 0);
     EXPECT_EQ(engine::SpriteRenderer::LastStats().sprites, 50);
     engine::Input::Reset();
     eng.reset();
@@ -188,9 +139,6 @@ struct TextPager : engine::Component {
 };
 
 TEST_F(FrameAllocationTest, InterfaceTextsAllocateNothingOnceLaidOut) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "allocations are counted in builds without the sanitizers";
-#endif
     engine::Registry::Register<TextPager>("AllocTextPager");
     edo::test::TempDir dir;
     edo::test::WriteFixtureAtlas(dir);
@@ -210,12 +158,7 @@ TEST_F(FrameAllocationTest, InterfaceTextsAllocateNothingOnceLaidOut) {
         t->gameObject()->AddComponent<TextPager>()->text = t;
     }
     engine::Frame::SetRenderHook([] { engine::SpriteRenderer::Prepare(); });
-    Frames(45);
-    gAllocations = 0;
-    gCounting = true;
-    Frames(200);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(AllocationsOver(45, 200), 0);
     EXPECT_EQ(engine::SpriteRenderer::LastStats().texts, 20);
     eng.reset();
     engine::SpriteCollection::ClearCache();
@@ -237,9 +180,6 @@ struct TweenSink : engine::Component {
 };
 
 TEST_F(FrameAllocationTest, AWarmFrameOfTweensOfEveryKindMakesNoHeapAllocation) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "allocations are counted in builds without the sanitizers";
-#endif
     engine::Registry::Register<TweenSink>("AllocTweenSink");
     using glm::vec3;
     for (int i = 0; i < 20; ++i) {
@@ -267,18 +207,10 @@ TEST_F(FrameAllocationTest, AWarmFrameOfTweensOfEveryKindMakesNoHeapAllocation) 
         engine::Tween::MoveTo(
             go, args().Set("path", {vec3(4, 0, 0), vec3(4, 0, 4)}).Set("delay", 1.0f));
     }
-    Frames(30);
-    gAllocations = 0;
-    gCounting = true;
-    Frames(200);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(AllocationsOver(30, 200), 0);
 }
 
 TEST_F(FrameAllocationTest, AWarmRenderedFrameMakesNoHeapAllocation) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "allocations are counted in builds without the sanitizers";
-#endif
     std::string error;
     auto device = engine::GraphicsDevice::CreateHidden(160, 120, {}, error);
     if (!device) GTEST_SKIP() << "no GL context: " << error;
@@ -299,18 +231,11 @@ TEST_F(FrameAllocationTest, AWarmRenderedFrameMakesNoHeapAllocation) {
         r->material.renderQueue = i % 5 == 1 ? 3000 : 2000;
         r->material.color.a = 0.5f;
     }
-    for (int i = 0; i < 5; ++i) {
+    const auto renderedFrame = [&] {
         Frames(1);
         device->RenderFrame();
-    }
-    gAllocations = 0;
-    gCounting = true;
-    for (int i = 0; i < 50; ++i) {
-        Frames(1);
-        device->RenderFrame();
-    }
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    };
+    EXPECT_EQ(edo::test::AllocationsAfterWarming(5, 50, renderedFrame), 0);
     EXPECT_GT(device->lastFrameStats().drawCalls, 10);
 }
 
@@ -334,9 +259,6 @@ struct AnimDriver : engine::Component {
 };
 
 TEST_F(FrameAllocationTest, AWarmFrameOfAnimatorsAndTheirEventsMakesNoHeapAllocation) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "allocations are counted in builds without the sanitizers";
-#endif
     engine::Registry::Register<AnimDriver>("AllocAnimDriver");
     std::vector<AnimDriver*> drivers;
     for (int i = 0; i < 40; ++i) {
@@ -347,12 +269,7 @@ TEST_F(FrameAllocationTest, AWarmFrameOfAnimatorsAndTheirEventsMakesNoHeapAlloca
         d->animator->SetController(i % 2 ? "Moves" : "Events");
         drivers.push_back(d);
     }
-    Frames(60);
-    gAllocations = 0;
-    gCounting = true;
-    Frames(300);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(AllocationsOver(60, 300), 0);
     EXPECT_GT(drivers[0]->marks, 10) << "events were sent";
 }
 
@@ -387,9 +304,6 @@ struct PhysicsProbe : engine::Component {
 };
 
 TEST_F(FrameAllocationTest, AWarmFrameOfTriggerContactsAndRayCastsMakesNoHeapAllocation) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "allocations are counted in builds without the sanitizers";
-#endif
     engine::Registry::Register<PhysicsProbe>("AllocPhysicsProbe");
     for (int i = 0; i < 60; ++i) {
         auto* go = world().CreateGameObject("volume");
@@ -414,12 +328,8 @@ TEST_F(FrameAllocationTest, AWarmFrameOfTriggerContactsAndRayCastsMakesNoHeapAll
         if (i % 3 == 1) go->AddComponent<engine::CapsuleCollider>()->direction = 2;
         if (i % 3 == 2) go->AddComponent<engine::BoxCollider>();
     }
-    Frames(400);  // beyond a full swing of every mover, so every table has reached its size
-    gAllocations = 0;
-    gCounting = true;
-    Frames(300);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    // Warmed beyond a full swing of every mover, so every table has reached its size.
+    EXPECT_EQ(AllocationsOver(400, 300), 0);
     EXPECT_GT(probes[0]->hits, 100) << "the rays found the volumes";
     EXPECT_GT(engine::Physics::GetStats().contacts, 5);
 }

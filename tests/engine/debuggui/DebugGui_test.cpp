@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "DebugOverlayDriver.h"
 #include "GlTestSupport.h"
+#include "PixelProbe.h"
 #include "TestSupport.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -29,6 +31,8 @@ using engine::GraphicsDevice;
 constexpr int kW = 320, kH = 240;
 // Where the test window sits, in pixels from the top left.
 constexpr float kWinX = 40, kWinY = 30, kWinW = 180, kWinH = 120;
+// The clear colour the fixture sets (0.2, 0.6, 0.9), as bytes.
+constexpr edo::test::Rgb kClear{51, 153, 230};
 
 // Runs whatever the test puts in `gui` from its OnGUI.
 class GuiProbe : public engine::Component {
@@ -38,10 +42,6 @@ public:
         if (gui) gui();
     }
     static void Reflect(engine::TypeBuilder<GuiProbe>&) {}
-};
-
-struct Rgb {
-    int r, g, b;
 };
 
 class DebugGuiTest : public edo::test::EngineTest,
@@ -83,25 +83,18 @@ protected:
     // One frame through the engine, read back.
     void Render() {
         Frames(1);
-        int w = 0, h = 0;
-        ASSERT_TRUE(device->ReadPixels(pixels, w, h));
-        ASSERT_EQ(w, kW);
-        ASSERT_EQ(h, kH);
+        ASSERT_TRUE(frame.Read(*device));
+        ASSERT_EQ(frame.width(), kW);
+        ASSERT_EQ(frame.height(), kH);
         EXPECT_EQ(device->lastFrameStats().glErrors, 0);
     }
-    Rgb At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
-    static bool IsClear(Rgb c) {
-        return std::abs(c.r - 51) <= 3 && std::abs(c.g - 153) <= 3 && std::abs(c.b - 230) <= 3;
-    }
-    // The share of a rectangle's pixels that are not the clear colour.
+    // The share of a rectangle's pixels (from the top left, as ImGui places windows) that are
+    // not the clear colour.
     double CoveredShare(int x0, int y0, int x1, int y1) const {
         int covered = 0, all = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x, ++all)
-                covered += IsClear(At(x, y)) ? 0 : 1;
+                covered += edo::test::Near(frame.At(x, y), kClear, 3) ? 0 : 1;
         return static_cast<double>(covered) / all;
     }
     double WindowCover() const {
@@ -138,7 +131,7 @@ protected:
     SDL_Window* window = nullptr;
     GuiProbe* probe = nullptr;
     std::vector<SDL_Event> pending;
-    std::vector<uint8_t> pixels;
+    edo::test::PixelProbe frame;
     bool wasDebugBuild = true;
     int pressed = 0;
     ImVec2 buttonMin, buttonMax;
@@ -251,41 +244,41 @@ TEST_P(DebugGuiTest, OutsideADebugBuildNothingIsDrawnAndNothingIsPressed) {
     EXPECT_FALSE(DebugGui::initialized());
 }
 
-int gImGuiAllocations = 0;
-void* CountingAlloc(size_t n, void*) {
-    ++gImGuiAllocations;
-    return std::malloc(n);
-}
-void PlainFree(void* p, void*) {
-    std::free(p);
-}
-
 TEST_P(DebugGuiTest, AWarmFrameAllocatesNothing) {
     WindowWithButton();
     DebugGui::SetFrameTimePanelVisible(true);
     const float x = kWinX + 30, y = kWinY + 40;
-    auto someFrames = [&] {
-        for (int i = 0; i < 4; ++i) {
-            Mouse(SDL_MOUSEMOTION, x + static_cast<float>(i), y);
-            Mouse(i % 2 ? SDL_MOUSEBUTTONUP : SDL_MOUSEBUTTONDOWN, x, y);
-            Render();
-        }
+    int i = 0;
+    // Drawn but not read back, since reading a frame takes memory of its own.
+    const auto pointedFrame = [&] {
+        Mouse(SDL_MOUSEMOTION, x + static_cast<float>(i % 4), y);
+        Mouse(i % 2 ? SDL_MOUSEBUTTONUP : SDL_MOUSEBUTTONDOWN, x, y);
+        Frames(1);
+        ++i;
     };
-    someFrames();
-    // ImGui's memory comes from the allocator it is given, not from operator new; both are
-    // malloc, so memory taken before the switch may be freed after it.
-    gImGuiAllocations = 0;
-    ImGui::SetAllocatorFunctions(CountingAlloc, PlainFree);
-    someFrames();
-    ImGui::SetAllocatorFunctions([](size_t n, void*) { return std::malloc(n); }, PlainFree);
-    EXPECT_EQ(gImGuiAllocations, 0);
+    // ImGui's memory comes from the allocator it is given, not from operator new, so that one
+    // reports to the counter as well. Both are malloc, so memory taken before the switch may be
+    // freed after it.
+    ImGuiMemAllocFunc givenAlloc = nullptr;
+    ImGuiMemFreeFunc givenFree = nullptr;
+    void* givenUser = nullptr;
+    ImGui::GetAllocatorFunctions(&givenAlloc, &givenFree, &givenUser);
+    ImGui::SetAllocatorFunctions(
+        [](size_t n, void*) {
+            edo::test::NoteAllocation();
+            return std::malloc(n);
+        },
+        [](void* p, void*) { std::free(p); });
+    const long allocations = edo::test::AllocationsAfterWarming(4, 4, pointedFrame);
+    ImGui::SetAllocatorFunctions(givenAlloc, givenFree, givenUser);
+    EXPECT_EQ(allocations, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, DebugGuiTest,
                          ::testing::Values(GraphicsDevice::Api::GLES3,
                                            GraphicsDevice::Api::GL33Core),
-                         [](const auto& info) {
-                             return info.param == GraphicsDevice::Api::GLES3 ? "GLES3" : "GL33";
+                         [](const auto& kind) {
+                             return kind.param == GraphicsDevice::Api::GLES3 ? "GLES3" : "GL33";
                          });
 
 // No device: the program never calls Init, and game code still calls freely.

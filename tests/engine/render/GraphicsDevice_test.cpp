@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GlTestSupport.h"
+#include "PixelProbe.h"
 #include "TestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -23,16 +24,15 @@
 namespace {
 
 using edo::test::EngineTest;
+using edo::test::Near;
+using edo::test::PixelProbe;
+using edo::test::Rgb;
 using engine::Camera;
 using engine::GameObject;
 using engine::GraphicsDevice;
 using engine::MeshRenderer;
 
 constexpr int kW = 320, kH = 240;
-
-struct Rgb {
-    int r, g, b;
-};
 
 class RenderTest : public EngineTest, public ::testing::WithParamInterface<GraphicsDevice::Api> {
 protected:
@@ -82,31 +82,19 @@ protected:
     void Render() {
         Frames(1);
         device->RenderFrame();
-        int w = 0, h = 0;
-        ASSERT_TRUE(device->ReadPixels(pixels, w, h));
-        ASSERT_EQ(w, kW);
-        ASSERT_EQ(h, kH);
+        ASSERT_TRUE(frame.Read(*device));
+        ASSERT_EQ(frame.width(), kW);
+        ASSERT_EQ(frame.height(), kH);
         EXPECT_EQ(device->lastFrameStats().glErrors, 0);
     }
-    // x from the left, y from the top.
-    Rgb At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
+    // From the top left.
+    Rgb At(int x, int y) const { return frame.At(x, y); }
     static bool Reddish(Rgb c) { return c.r > 120 && c.g < 40 && c.b < 40; }
     static bool Bluish(Rgb c) { return c.b > 120 && c.r < 40 && c.g < 40; }
-    static bool Near(Rgb c, Rgb want, int tolerance = 3) {
-        return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
-               std::abs(c.b - want.b) <= tolerance;
-    }
 
     std::unique_ptr<GraphicsDevice> device;
-    std::vector<uint8_t> pixels;
+    PixelProbe frame;
 };
-
-std::string Describe(Rgb c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
 
 TEST_P(RenderTest, TheContextIsTheOneAskedFor) {
     const std::string v = device->version();
@@ -123,13 +111,13 @@ TEST_P(RenderTest, ATinySceneShowsItsPartsWhereTheyAre) {
     TinyScene();
     AddMesh("box", {2.5f, 1, 0}, {1, 1, 1}, {1, 1, 1, 1});  // to the right: never mirrored
     Render();
-    EXPECT_TRUE(Reddish(At(kW / 2, kH / 2))) << Describe(At(kW / 2, kH / 2));
-    EXPECT_TRUE(Bluish(At(kW / 2, kH - 3))) << Describe(At(kW / 2, kH - 3));
-    EXPECT_TRUE(Near(At(1, 1), {0, 255, 0})) << Describe(At(1, 1));
-    EXPECT_TRUE(Near(At(kW - 2, 1), {0, 255, 0})) << Describe(At(kW - 2, 1));
+    EXPECT_TRUE(Reddish(At(kW / 2, kH / 2))) << At(kW / 2, kH / 2);
+    EXPECT_TRUE(Bluish(At(kW / 2, kH - 3))) << At(kW / 2, kH - 3);
+    EXPECT_TRUE(Near(At(1, 1), {0, 255, 0}));
+    EXPECT_TRUE(Near(At(kW - 2, 1), {0, 255, 0}));
     const Rgb right = At(kW / 2 + 110, kH / 2), left = At(kW / 2 - 110, kH / 2);
-    EXPECT_GT(right.g, 100) << Describe(right);
-    EXPECT_TRUE(Near(left, {0, 255, 0})) << Describe(left);
+    EXPECT_GT(right.g, 100) << right;
+    EXPECT_TRUE(Near(left, {0, 255, 0}));
     const auto& stats = device->lastFrameStats();
     EXPECT_EQ(stats.cameras, 1);
     EXPECT_EQ(stats.drawCalls, 3);
@@ -148,8 +136,8 @@ TEST_P(RenderTest, LightFallsOnTheFacesTurnedToIt) {
     Render();
     // The top of the box is in the upper half of the view, its front face in the lower.
     const Rgb top = At(kW / 2, kH / 2 - 20), front = At(kW / 2, kH / 2 + 30);
-    EXPECT_GT(top.r, 240) << Describe(top);
-    EXPECT_TRUE(Near(front, {51, 51, 51}, 4)) << Describe(front);
+    EXPECT_GT(top.r, 240) << top;
+    EXPECT_TRUE(Near(front, {51, 51, 51}, 4));
 }
 
 TEST_P(RenderTest, FogTurnsFarThingsToTheFogColour) {
@@ -174,10 +162,10 @@ TEST_P(RenderTest, FogTurnsFarThingsToTheFogColour) {
     Render();
     const Rgb farHalf = At(kW / 2 + 40, kH / 2);
 
-    EXPECT_TRUE(Near(far, {0, 0, 255})) << Describe(far);
-    EXPECT_TRUE(Near(farFogged, {255, 255, 0})) << Describe(farFogged);
-    EXPECT_TRUE(Near(nearFogged, nearBox)) << Describe(nearFogged);
-    EXPECT_TRUE(Near(farHalf, {128, 128, 128}, 4)) << Describe(farHalf);
+    EXPECT_TRUE(Near(far, {0, 0, 255}));
+    EXPECT_TRUE(Near(farFogged, {255, 255, 0}));
+    EXPECT_TRUE(Near(nearFogged, nearBox));
+    EXPECT_TRUE(Near(farHalf, {128, 128, 128}, 4));
 }
 
 TEST_P(RenderTest, TheScreenMeshCoversEverythingByItsAlpha) {
@@ -194,8 +182,8 @@ TEST_P(RenderTest, TheScreenMeshCoversEverythingByItsAlpha) {
         filter->material.color.a = c.alpha;
         Render();
         const Rgb centre = At(kW / 2, kH / 2), corner = At(1, 1);
-        EXPECT_LE(centre.r, c.maxRed) << c.alpha << ": " << Describe(centre);
-        EXPECT_GE(centre.r, c.minRed) << c.alpha << ": " << Describe(centre);
+        EXPECT_LE(centre.r, c.maxRed) << c.alpha << ": " << centre;
+        EXPECT_GE(centre.r, c.minRed) << c.alpha << ": " << centre;
         EXPECT_NEAR(centre.r, plain.r * (1.0f - c.alpha), 2) << c.alpha;
         EXPECT_NEAR(corner.g, 255 * (1.0f - c.alpha), 2) << c.alpha;
     }
@@ -249,8 +237,7 @@ TEST_P(RenderTest, BlendedQuadsFollowTheirQueueThenDistance) {
         blue->material.renderQueue = c.farQueue;
         Render();
         const Rgb mid = At(kW / 2, kH / 2);
-        EXPECT_EQ(mid.r > mid.b, c.redOnTop)
-            << c.nearQueue << "/" << c.farQueue << ": " << Describe(mid);
+        EXPECT_EQ(mid.r > mid.b, c.redOnTop) << c.nearQueue << "/" << c.farQueue << ": " << mid;
     }
 }
 
@@ -271,7 +258,7 @@ TEST_P(RenderTest, CutoutDropsFragmentsUnderHalfAlpha) {
     q->gameObject()->transform().SetEulerAngles({0, 180, 0});
     Render();
     const Rgb back = At(kW / 2, kH / 2);
-    EXPECT_TRUE(back.r > 60 && back.g < 20 && back.b < 20) << Describe(back);
+    EXPECT_TRUE(back.r > 60 && back.g < 20 && back.b < 20) << back;
 }
 
 TEST_P(RenderTest, CamerasDrawByDepthIntoTheirRects) {
@@ -295,17 +282,15 @@ TEST_P(RenderTest, CamerasDrawByDepthIntoTheirRects) {
         second->depth = c.secondDepth;
         second->clearFlags = c.secondClear;
         Render();
-        EXPECT_TRUE(Near(At(5, kH / 2), c.left))
-            << c.secondDepth << ": " << Describe(At(5, kH / 2));
-        EXPECT_TRUE(Near(At(kW - 5, kH / 2), c.right))
-            << c.secondDepth << "/" << c.secondClear << ": " << Describe(At(kW - 5, kH / 2));
+        EXPECT_TRUE(Near(At(5, kH / 2), c.left)) << c.secondDepth;
+        EXPECT_TRUE(Near(At(kW - 5, kH / 2), c.right)) << c.secondDepth << "/" << c.secondClear;
         EXPECT_EQ(device->lastFrameStats().cameras, 2);
     }
     // The second camera's view is centred in its own rect.
     second->depth = 1.0f;
     second->clearFlags = Camera::SolidColor;
     Render();
-    EXPECT_TRUE(Reddish(At(kW * 3 / 4, kH / 2))) << Describe(At(kW * 3 / 4, kH / 2));
+    EXPECT_TRUE(Reddish(At(kW * 3 / 4, kH / 2))) << At(kW * 3 / 4, kH / 2);
 }
 
 TEST_P(RenderTest, VertexColoursShowThroughTheShadersThatUseThem) {
@@ -326,8 +311,8 @@ TEST_P(RenderTest, VertexColoursShowThroughTheShadersThatUseThem) {
         q->material.shader = c.shader;
         Render();
         const Rgb mid = At(kW / 2, kH / 2);
-        EXPECT_GT(mid.g, 100) << c.shader << ": " << Describe(mid);
-        EXPECT_EQ(mid.r < 10, c.tinted) << c.shader << ": " << Describe(mid);
+        EXPECT_GT(mid.g, 100) << c.shader << ": " << mid;
+        EXPECT_EQ(mid.r < 10, c.tinted) << c.shader << ": " << mid;
     }
 }
 
@@ -337,8 +322,8 @@ TEST_P(RenderTest, OutsideEveryCameraTheScreenHasTheClearColour) {
     auto* s = world().CreateGameObject("look")->AddComponent<engine::RenderSettings>();
     s->clearColor = {0, 0, 1, 1};
     Render();
-    EXPECT_TRUE(Near(At(kW / 4, kH / 2), {0, 255, 0})) << Describe(At(kW / 4, kH / 2));
-    EXPECT_TRUE(Near(At(kW * 3 / 4, kH / 2), {0, 0, 255})) << Describe(At(kW * 3 / 4, kH / 2));
+    EXPECT_TRUE(Near(At(kW / 4, kH / 2), {0, 255, 0}));
+    EXPECT_TRUE(Near(At(kW * 3 / 4, kH / 2), {0, 0, 255}));
 }
 
 TEST_P(RenderTest, AResizedDrawableIsWhatCamerasFillAndWhatIsRead) {
@@ -346,14 +331,11 @@ TEST_P(RenderTest, AResizedDrawableIsWhatCamerasFillAndWhatIsRead) {
     device->Resize(kW / 2, kH / 2);
     Frames(1);
     device->RenderFrame();
-    int w = 0, h = 0;
-    ASSERT_TRUE(device->ReadPixels(pixels, w, h));
-    ASSERT_EQ(w, kW / 2);
-    ASSERT_EQ(h, kH / 2);
-    const size_t i =
-        (static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4;
-    EXPECT_TRUE(Reddish({pixels[i], pixels[i + 1], pixels[i + 2]}));
-    EXPECT_TRUE(Near({pixels[4], pixels[5], pixels[6]}, {0, 255, 0}));
+    ASSERT_TRUE(frame.Read(*device));
+    ASSERT_EQ(frame.width(), kW / 2);
+    ASSERT_EQ(frame.height(), kH / 2);
+    EXPECT_TRUE(Reddish(At(kW / 4, kH / 4))) << At(kW / 4, kH / 4);
+    EXPECT_TRUE(Near(At(1, 0), {0, 255, 0}));
 }
 
 TEST_P(RenderTest, StaticBatchingDrawsManyBoxesInOneCall) {
@@ -368,17 +350,18 @@ TEST_P(RenderTest, StaticBatchingDrawsManyBoxesInOneCall) {
     }
     Render();
     EXPECT_EQ(device->lastFrameStats().drawCalls, 12);
-    const std::vector<uint8_t> separate = pixels;
+    const std::vector<uint8_t> separate = frame.rgba();
 
     root->AddComponent<engine::StaticBatch>();
     Render();
     EXPECT_EQ(device->lastFrameStats().drawCalls, 1);
     EXPECT_EQ(device->lastFrameStats().triangles, 12 * 12);
     // Baked and matrix transforms round differently: edge pixels may flip, nothing more.
+    const std::vector<uint8_t>& merged = frame.rgba();
     int differing = 0;
-    for (size_t i = 0; i < pixels.size(); i += 4)
+    for (size_t i = 0; i < merged.size(); i += 4)
         for (size_t k = 0; k < 3; ++k)
-            if (std::abs(pixels[i + k] - separate[i + k]) > 8) {
+            if (std::abs(merged[i + k] - separate[i + k]) > 8) {
                 ++differing;
                 break;
             }
@@ -403,14 +386,14 @@ TEST_P(RenderTest, TexturesComeFromContentWithTheirOffset) {
     // The texel centres (u, v = 0.25 or 0.75) are 0.375 units off the middle of the quad, one
     // unit away: 78 pixels across and up at a 60 degree view 240 pixels high.
     const int x0 = kW / 2 - 78, x1 = kW / 2 + 78, y0 = kH / 2 - 78, y1 = kH / 2 + 78;
-    EXPECT_TRUE(Near(At(x0, y0), {255, 0, 0}, 12)) << Describe(At(x0, y0));
-    EXPECT_TRUE(Near(At(x1, y0), {0, 0, 255}, 12)) << Describe(At(x1, y0));
-    EXPECT_TRUE(Near(At(x0, y1), {0, 255, 0}, 12)) << Describe(At(x0, y1));
-    EXPECT_TRUE(Near(At(x1, y1), {255, 255, 255}, 12)) << Describe(At(x1, y1));
+    EXPECT_TRUE(Near(At(x0, y0), {255, 0, 0}, 12));
+    EXPECT_TRUE(Near(At(x1, y0), {0, 0, 255}, 12));
+    EXPECT_TRUE(Near(At(x0, y1), {0, 255, 0}, 12));
+    EXPECT_TRUE(Near(At(x1, y1), {255, 255, 255}, 12));
     q->material.mainTextureOffset = {0.5f, 0.0f};  // scrolled half a turn: left and right swap
     Render();
-    EXPECT_TRUE(Near(At(x0, y0), {0, 0, 255}, 12)) << Describe(At(x0, y0));
-    EXPECT_TRUE(Near(At(x1, y1), {0, 255, 0}, 12)) << Describe(At(x1, y1));
+    EXPECT_TRUE(Near(At(x0, y0), {0, 0, 255}, 12));
+    EXPECT_TRUE(Near(At(x1, y1), {0, 255, 0}, 12));
 
     engine::LogCapture log;
     q->material.mainTexture = "textures/missing.png";
@@ -427,17 +410,14 @@ TEST_P(RenderTest, TheOverlayRunsAfterTheCamerasAndUnderTheScreenMeshes) {
     Rgb seen{};
     device->SetOverlayCallback([&] {
         ++calls;
-        std::vector<uint8_t> mid;
-        int w = 0, h = 0;
-        ASSERT_TRUE(device->ReadPixels(mid, w, h));
-        const size_t i =
-            (static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4;
-        seen = {mid[i], mid[i + 1], mid[i + 2]};
+        PixelProbe mid;
+        ASSERT_TRUE(mid.Read(*device));
+        seen = mid.FromCentre(0, 0);
     });
     Render();
     Render();
     EXPECT_EQ(calls, 2);
-    EXPECT_TRUE(Reddish(seen)) << Describe(seen);
+    EXPECT_TRUE(Reddish(seen)) << seen;
     EXPECT_TRUE(Near(At(kW / 2, kH / 2), {0, 0, 0}));
 }
 
@@ -447,6 +427,7 @@ TEST_P(RenderTest, AFrameReadBackSurvivesAPngRoundTrip) {
     edo::test::TempDir dir;
     const std::string path = (dir.path() / "shot.png").string();
     std::string error;
+    const std::vector<uint8_t>& pixels = frame.rgba();
     ASSERT_TRUE(GraphicsDevice::WritePng(path, pixels, kW, kH, error)) << error;
     std::vector<uint8_t> back;
     int w = 0, h = 0;
@@ -462,10 +443,10 @@ TEST_P(RenderTest, ASecondDeviceDrawsTheSameFrame) {
     // Meshes and textures uploaded by the first device are uploaded again for the second.
     TinyScene();
     Render();
-    const std::vector<uint8_t> first = pixels;
+    const std::vector<uint8_t> first = frame.rgba();
     StartDevice();
     Render();
-    EXPECT_EQ(pixels, first);
+    EXPECT_EQ(frame.rgba(), first);
 }
 
 long ResidentKilobytes() {
@@ -502,8 +483,8 @@ TEST_P(RenderTest, PresentedFramesDoNotPileUpInTheDriver) {
 INSTANTIATE_TEST_SUITE_P(Apis, RenderTest,
                          ::testing::Values(GraphicsDevice::Api::GLES3,
                                            GraphicsDevice::Api::GL33Core),
-                         [](const auto& info) {
-                             return info.param == GraphicsDevice::Api::GLES3 ? "GLES3" : "GL33Core";
+                         [](const auto& kind) {
+                             return kind.param == GraphicsDevice::Api::GLES3 ? "GLES3" : "GL33Core";
                          });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GlTestSupport.h"
+#include "PixelProbe.h"
 #include "TestSupport.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
@@ -100,15 +101,11 @@ TEST_F(PropSetLoadTest, ACopyHasTheRowsOfTheOriginal) {
 
 // ---- Drawing ------------------------------------------------------------------------------
 
+using edo::test::Near;
+using edo::test::Rgb;
+
 constexpr int kW = 320, kH = 240;
-
-struct Rgb {
-    int r, g, b;
-};
-
-std::string Describe(Rgb c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
+constexpr int kTolerance = 6;  // per channel, unless a check asks for closer
 
 class PropSetDrawTest : public EngineTest,
                         public ::testing::WithParamInterface<GraphicsDevice::Api> {
@@ -136,23 +133,15 @@ protected:
     void Render() {
         Frames(1);
         device->RenderFrame();
-        int w = 0, h = 0;
-        ASSERT_TRUE(device->ReadPixels(pixels, w, h));
+        ASSERT_TRUE(frame.Read(*device));
         EXPECT_EQ(device->lastFrameStats().glErrors, 0);
     }
-    Rgb At(int x, int y) const {  // from the top left
-        const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
-    static bool Near(Rgb c, Rgb want, int tolerance = 6) {
-        return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
-               std::abs(c.b - want.b) <= tolerance;
-    }
+    Rgb At(int x, int y) const { return frame.At(x, y); }  // from the top left
     int draws() const { return device->lastFrameStats().drawCalls; }
 
     std::unique_ptr<GraphicsDevice> device;
     engine::Camera* camera = nullptr;
-    std::vector<uint8_t> pixels;
+    edo::test::PixelProbe frame;
 };
 
 constexpr Rgb kBackground{0, 255, 0};
@@ -180,9 +169,9 @@ TEST_P(PropSetDrawTest, PartsShowWhereTheirRowsPutThemInOneDrawPerColourTheShade
             return Rgb{static_cast<int>(v.r * 255), static_cast<int>(v.g * 255),
                        static_cast<int>(v.b * 255)};
         };
-        EXPECT_TRUE(Near(At(kLeft, kMid), want(c.left))) << Describe(At(kLeft, kMid));
-        EXPECT_TRUE(Near(At(kRight, kMid), want(c.right))) << Describe(At(kRight, kMid));
-        EXPECT_TRUE(Near(At(kW / 2, kMid), kBackground)) << Describe(At(kW / 2, kMid));
+        EXPECT_TRUE(Near(At(kLeft, kMid), want(c.left), kTolerance));
+        EXPECT_TRUE(Near(At(kRight, kMid), want(c.right), kTolerance));
+        EXPECT_TRUE(Near(At(kW / 2, kMid), kBackground, kTolerance));
         EXPECT_EQ(draws(), c.draws);
         world().Destroy(set->gameObject());
     }
@@ -225,9 +214,9 @@ TEST_P(PropSetDrawTest, PlainDiffuseRowsOfManyColoursShareOneDrawWhileOpaque) {
         set->parts.Add({1.5f, 1, 0}, {1, 1, 1}, {0, 0, 0}, c.right);
         set->parts.Add({1.5f, 3, 0}, {1, 1, 1}, {0, 0, 0}, c.left);
         Render();
-        EXPECT_TRUE(Near(At(kLeft, kMid), c.wantLeft, 2)) << Describe(At(kLeft, kMid));
-        EXPECT_TRUE(Near(At(kRight, kMid), c.wantRight, 2)) << Describe(At(kRight, kMid));
-        EXPECT_TRUE(Near(At(kW / 2, kMid), kBackground)) << Describe(At(kW / 2, kMid));
+        EXPECT_TRUE(Near(At(kLeft, kMid), c.wantLeft, 2));
+        EXPECT_TRUE(Near(At(kRight, kMid), c.wantRight, 2));
+        EXPECT_TRUE(Near(At(kW / 2, kMid), kBackground, kTolerance));
         EXPECT_EQ(draws(), c.draws);
         world().Destroy(set->gameObject());
     }
@@ -246,11 +235,11 @@ TEST_P(PropSetDrawTest, PlainDiffuseRowsOfManyColoursShareOneDrawWhileOpaque) {
         {{1, 1, 1, 1}, {255, 0, 0}, {0, 153, 204}, 1},
     };
     for (const auto& f : fades) {
-        SCOPED_TRACE(Describe(f.wantLeft));
+        SCOPED_TRACE(f.wantLeft);
         set->material.color = f.material;
         Render();
-        EXPECT_TRUE(Near(At(kLeft, kMid), f.wantLeft, 2)) << Describe(At(kLeft, kMid));
-        EXPECT_TRUE(Near(At(kRight, kMid), f.wantRight, 2)) << Describe(At(kRight, kMid));
+        EXPECT_TRUE(Near(At(kLeft, kMid), f.wantLeft, 2));
+        EXPECT_TRUE(Near(At(kRight, kMid), f.wantRight, 2));
         EXPECT_EQ(draws(), f.draws);
     }
 }
@@ -261,17 +250,17 @@ TEST_P(PropSetDrawTest, ARowTurnsAndScalesItsPartAndTheColourMultipliesTheMateri
     // A tall thin post rolled a quarter turn lies across the view.
     set->parts.Add({0, 1, 0}, {0.3f, 2.4f, 0.3f}, {0, 0, 90}, {1, 0, 1, 1});
     Render();
-    EXPECT_TRUE(Near(At(kW / 2 + 40, kMid), {255, 0, 128})) << Describe(At(kW / 2 + 40, kMid));
-    EXPECT_TRUE(Near(At(kW / 2, kMid - 30), kBackground)) << Describe(At(kW / 2, kMid - 30));
+    EXPECT_TRUE(Near(At(kW / 2 + 40, kMid), {255, 0, 128}, kTolerance));
+    EXPECT_TRUE(Near(At(kW / 2, kMid - 30), kBackground, kTolerance));
 
     // A new material colour (a fade) and a new shader are both seen at the next draw.
     set->material.color = {0, 1, 1, 1};
     Render();
-    EXPECT_TRUE(Near(At(kW / 2 + 40, kMid), {0, 0, 255})) << Describe(At(kW / 2 + 40, kMid));
+    EXPECT_TRUE(Near(At(kW / 2 + 40, kMid), {0, 0, 255}, kTolerance));
     set->material.shader = "Sprite";
     set->material.color = {1, 1, 1, 1};
     Render();
-    EXPECT_TRUE(Near(At(kW / 2 + 40, kMid), {255, 0, 255})) << Describe(At(kW / 2 + 40, kMid));
+    EXPECT_TRUE(Near(At(kW / 2 + 40, kMid), {255, 0, 255}, kTolerance));
     EXPECT_EQ(draws(), 1);
 }
 
@@ -282,8 +271,8 @@ TEST_P(PropSetDrawTest, TheSetFollowsItsObjectLayerActiveStateAndVisibility) {
     go->transform().SetPosition({1.5f, 0, 0});
     go->SetLayer(4);
     Render();
-    EXPECT_TRUE(Near(At(kRight, kMid), {255, 0, 0})) << Describe(At(kRight, kMid));
-    EXPECT_TRUE(Near(At(kW / 2, kMid), kBackground)) << Describe(At(kW / 2, kMid));
+    EXPECT_TRUE(Near(At(kRight, kMid), {255, 0, 0}, kTolerance));
+    EXPECT_TRUE(Near(At(kW / 2, kMid), kBackground, kTolerance));
     EXPECT_EQ(draws(), 1);
 
     const struct {
@@ -312,7 +301,7 @@ TEST_P(PropSetDrawTest, TheSetFollowsItsObjectLayerActiveStateAndVisibility) {
         h.hide(*set, *camera);
         Render();
         EXPECT_EQ(draws(), 0);
-        EXPECT_TRUE(Near(At(kRight, kMid), kBackground)) << Describe(At(kRight, kMid));
+        EXPECT_TRUE(Near(At(kRight, kMid), kBackground, kTolerance));
         h.show(*set, *camera);
         Render();
         EXPECT_EQ(draws(), 1);
@@ -322,8 +311,8 @@ TEST_P(PropSetDrawTest, TheSetFollowsItsObjectLayerActiveStateAndVisibility) {
 INSTANTIATE_TEST_SUITE_P(BothGlKinds, PropSetDrawTest,
                          ::testing::Values(GraphicsDevice::Api::GLES3,
                                            GraphicsDevice::Api::GL33Core),
-                         [](const auto& info) {
-                             return info.param == GraphicsDevice::Api::GLES3 ? "GLES3" : "GL33";
+                         [](const auto& kind) {
+                             return kind.param == GraphicsDevice::Api::GLES3 ? "GLES3" : "GL33";
                          });
 
 }  // namespace

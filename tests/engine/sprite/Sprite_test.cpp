@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "GlTestSupport.h"
+#include "PixelProbe.h"
 #include "TestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -144,16 +145,13 @@ protected:
         SpriteTest::TearDown();
         device.reset();
     }
-    struct Rgb {
-        int r, g, b;
-    };
-    Rgb Pixel(int x, int y) {
+    // Draws the sprites and reads the frame back. The interface camera puts its origin at the
+    // centre of the screen, y up, as FromCentre counts.
+    edo::test::PixelProbe Frame() {
         device->RenderFrame();
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(device->ReadPixels(px, w, h));
-        const size_t i = static_cast<size_t>((y * w + x) * 4);
-        return {px[i], px[i + 1], px[i + 2]};
+        edo::test::PixelProbe frame;
+        EXPECT_TRUE(frame.Read(*device));
+        return frame;
     }
     std::unique_ptr<engine::GraphicsDevice> device;
 };
@@ -161,32 +159,31 @@ protected:
 TEST_P(SpritePixelTest, ASpriteAtTheCentreShowsTintedAndAHiddenOneDoesNot) {
     Sprite* s = Add("red");
     s->scale = {20, 10, 1};  // 40 x 40 pixels around the centre
-    Rgb c = Pixel(kW / 2, kH / 2);
+    edo::test::PixelProbe frame = Frame();
+    edo::test::Rgb c = frame.FromCentre(0, 0);
     EXPECT_GT(c.r, 200);
     EXPECT_LT(c.g, 30);
-    Rgb corner = Pixel(2, 2);
-    EXPECT_LT(corner.r, 30);
+    EXPECT_LT(frame.At(2, 2).r, 30);  // by the top left corner
 
     s->SetSprite("white");
     s->color = {0, 0, 1, 1};
-    c = Pixel(kW / 2, kH / 2);
+    c = Frame().FromCentre(0, 0);
     EXPECT_LT(c.r, 30);
     EXPECT_GT(c.b, 200);
 
     // Half transparent over black: premultiplied, so half as bright.
     s->color = {1, 1, 1, 0.5f};
-    c = Pixel(kW / 2, kH / 2);
-    EXPECT_NEAR(c.g, 128, 12);
+    EXPECT_NEAR(Frame().FromCentre(0, 0).g, 128, 12);
 
     s->visible = false;
-    c = Pixel(kW / 2, kH / 2);
+    c = Frame().FromCentre(0, 0);
     EXPECT_LT(c.r + c.g + c.b, 30);
 }
 
 TEST_P(SpritePixelTest, TwoHundredSpritesOfOnePageTakeFewDrawCalls) {
     for (int i = 0; i < 200; ++i)
         Add(i % 2 ? "red" : "white", {static_cast<float>(i % 20) * 4 - 40, 0, 0});
-    Pixel(0, 0);
+    Frame();
     EXPECT_EQ(SpriteRenderer::LastStats().sprites, 200);
     EXPECT_LT(SpriteRenderer::LastStats().drawCalls, 10);
     EXPECT_GE(SpriteRenderer::LastStats().drawCalls, 1);
@@ -197,23 +194,25 @@ TEST_P(SpritePixelTest, FlippingShowsTheOtherSideAndAPanelCoversItsSlicedSize) {
     // The whole page as one wide sprite: red on the left, white on the right.
     Sprite* s = Add("panel");
     s->scale = {20, 10, 1};
-    EXPECT_GT(Pixel(kW / 2 - 20, kH / 2).r, 200);
-    EXPECT_LT(Pixel(kW / 2 - 20, kH / 2).g, 30);
+    const edo::test::Rgb left = Frame().FromCentre(-20, 0);
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.g, 30);
     s->flipX = true;
-    EXPECT_GT(Pixel(kW / 2 - 20, kH / 2).g, 200);
+    EXPECT_GT(Frame().FromCentre(-20, 0).g, 200);
     s->flipX = false;
     s->scale = {1, 1, 1};
     s->slicedSize = {100, 20};
-    EXPECT_GT(Pixel(kW / 2 - 45, kH / 2).r, 200);  // the left border, red
-    EXPECT_GT(Pixel(kW / 2 + 45, kH / 2).g, 200);  // the right border, white
-    EXPECT_LT(Pixel(kW / 2, kH / 2 + 20).r, 30);   // above the panel
+    const edo::test::PixelProbe panel = Frame();
+    EXPECT_GT(panel.FromCentre(-45, 0).r, 200);  // the left border, red
+    EXPECT_GT(panel.FromCentre(45, 0).g, 200);   // the right border, white
+    EXPECT_LT(panel.FromCentre(0, -20).r, 30);   // below the panel
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, SpritePixelTest,
                          ::testing::Values(engine::GraphicsDevice::Api::GLES3,
                                            engine::GraphicsDevice::Api::GL33Core),
-                         [](const auto& info) {
-                             return info.param == engine::GraphicsDevice::Api::GLES3
+                         [](const auto& kind) {
+                             return kind.param == engine::GraphicsDevice::Api::GLES3
                                         ? std::string("GLES3")
                                         : std::string("GL33Core");
                          });

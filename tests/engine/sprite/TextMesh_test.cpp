@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "GlTestSupport.h"
+#include "PixelProbe.h"
 #include "TestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -358,17 +359,13 @@ protected:
         TextMeshTest::TearDown();
         device.reset();
     }
-    // Red, green and blue at a point of the camera's space (origin at the centre, y up).
-    glm::ivec3 At(const std::vector<uint8_t>& px, int x, int y) {
-        const size_t i = static_cast<size_t>(((kH / 2 - y) * kW + kW / 2 + x) * 4);
-        return {px[i], px[i + 1], px[i + 2]};
-    }
-    std::vector<uint8_t> Frame() {
+    // Draws the texts and reads the frame back. A point of the camera's space (origin at the
+    // centre, y up) is the probe's FromCentre.
+    edo::test::PixelProbe Frame() {
         device->RenderFrame();
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(device->ReadPixels(px, w, h));
-        return px;
+        edo::test::PixelProbe frame;
+        EXPECT_TRUE(frame.Read(*device));
+        return frame;
     }
     std::unique_ptr<engine::GraphicsDevice> device;
 };
@@ -379,34 +376,34 @@ TEST_P(TextMeshPixelTest, APageOfTextShowsItsGlyphsInOneDrawCall) {
     TextMesh* t = Add("AB\nBA\nAB", {-40, 40, 0});
     t->size = 4.0f;
     t->font = "framed";
-    const auto px = Frame();
+    const edo::test::PixelProbe frame = Frame();
     EXPECT_EQ(SpriteRenderer::LastStats().drawCalls, 1);
     EXPECT_EQ(SpriteRenderer::LastStats().quads, 12);
     EXPECT_EQ(device->lastFrameStats().glErrors, 0);
     // The first line's baseline is 32 below the top; A of line one, B of line two.
-    const glm::ivec3 a = At(px, -40 + 8, 40 - 32 + 8);
+    const edo::test::Rgb a = frame.FromCentre(-40 + 8, 40 - 32 + 8);
     EXPECT_GT(a.r, 200);
     EXPECT_LT(a.g, 60);
-    const glm::ivec3 b = At(px, -40 + 8, 40 - 80 + 8);
+    const edo::test::Rgb b = frame.FromCentre(-40 + 8, 40 - 80 + 8);
     EXPECT_GT(b.g, 200);
     int lit = 0;
     for (int y = -20; y < 40; ++y)
         for (int x = -40; x < 0; ++x)
-            lit += At(px, x, y).r > 100;
+            lit += frame.FromCentre(x, y).r > 100;
     EXPECT_GT(lit, 400) << "the text region is not empty";
-    EXPECT_LT(At(px, 60, -50).r, 30) << "nothing outside it";
+    EXPECT_LT(frame.FromCentre(60, -50).r, 30) << "nothing outside it";
 
     t->color = {0, 0, 1, 1};
-    EXPECT_GT(At(Frame(), -40 + 8, 40 - 80 + 8).b, 200) << "tinted";
+    EXPECT_GT(Frame().FromCentre(-40 + 8, 40 - 80 + 8).b, 200) << "tinted";
     t->visible = false;
-    EXPECT_LT(At(Frame(), -40 + 8, 40 - 32 + 8).r, 30);
+    EXPECT_LT(Frame().FromCentre(-40 + 8, 40 - 32 + 8).r, 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, TextMeshPixelTest,
                          ::testing::Values(engine::GraphicsDevice::Api::GLES3,
                                            engine::GraphicsDevice::Api::GL33Core),
-                         [](const auto& info) {
-                             return info.param == engine::GraphicsDevice::Api::GLES3
+                         [](const auto& kind) {
+                             return kind.param == engine::GraphicsDevice::Api::GLES3
                                         ? std::string("GLES3")
                                         : std::string("GL33Core");
                          });

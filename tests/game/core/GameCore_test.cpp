@@ -278,11 +278,39 @@ TEST_F(FadeTest, FadesRunInRealTimeWhatEverTheTimeScale) {
 }
 
 TEST_F(FadeTest, WithoutArgumentsNoMessageIsSent) {
-    engine::LogCapture log;
-    fade->FadeIn();
-    Frames(70);
-    EXPECT_TRUE(log.Contains("CompleteFadeIn"));
-    EXPECT_EQ(listener->in + listener->out, 0);
+    // The listener is an earlier fade's caller: the one a fade that kept its caller would tell.
+    const struct {
+        const char* what;
+        void (*earlier)(Fade&, engine::GameObject*);
+        int earlierFrames, told;  // frames the earlier fade runs, and the messages it sends
+        void (*bare)(Fade&);
+        const char* completed;
+    } cases[] = {
+        {"a fade-in after a fade-out that told its caller",
+         [](Fade& f, engine::GameObject* t) { f.FadeOut(0.2f, t, "OnFadeOutFinished"); }, 20, 1,
+         [](Fade& f) { f.FadeIn(); }, "CompleteFadeIn"},
+        {"a fade-out after a fade-in that told its caller",
+         [](Fade& f, engine::GameObject* t) { f.FadeIn(0.2f, t, "OnFadeInFinished"); }, 20, 1,
+         [](Fade& f) { f.FadeOut(); }, "CompleteFadeOut"},
+        {"a timed fade-in replacing a fade-out still running",
+         [](Fade& f, engine::GameObject* t) { f.FadeOut(0.5f, t, "OnFadeOutFinished"); }, 10, 0,
+         [](Fade& f) { f.FadeIn(0.3f); }, "CompleteFadeIn"},
+        {"a timed fade-out replacing a fade-in still running",
+         [](Fade& f, engine::GameObject* t) { f.FadeIn(0.5f, t, "OnFadeInFinished"); }, 10, 0,
+         [](Fade& f) { f.FadeOut(0.3f); }, "CompleteFadeOut"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.earlier(*fade, target);
+        Frames(c.earlierFrames);
+        ASSERT_EQ(listener->in + listener->out, c.told);
+        listener->in = listener->out = 0;
+        engine::LogCapture log;
+        c.bare(*fade);
+        Frames(70);
+        EXPECT_TRUE(log.Contains(c.completed));
+        EXPECT_EQ(listener->in + listener->out, 0);
+    }
 }
 
 TEST_F(FadeTest, ANewFadeReplacesTheRunningOneAndOnlyTheLatestCallerIsTold) {

@@ -2,7 +2,7 @@
 // camera by its name when the scene leaves the reference empty.
 #include <gtest/gtest.h>
 
-#include <string_view>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,19 +12,23 @@
 namespace edo::test {
 namespace {
 
+// Which camera the ninja ends up holding.
+enum class Holds { Nothing, TheStagesCamera, TheScenesChoice };
+
 struct CameraCase {
     const char* label;
     const char* stageCamera;  // name of the stage's camera object, or none
     bool follows;             // it carries the follow camera
     bool preset;              // the scene already set the reference to another camera
+    Holds want;
 };
 
 const CameraCase kCameraCases[] = {
-    {"FoundByName", "NinjaCamera", true, false},
-    {"ThatNameWithoutTheFollowCamera", "NinjaCamera", false, false},
-    {"AnotherName", "OtherCamera", true, false},
-    {"NothingInTheStage", nullptr, false, false},
-    {"TheScenesOwnChoiceIsKept", "NinjaCamera", true, true},
+    {"FoundByName", "NinjaCamera", true, false, Holds::TheStagesCamera},
+    {"ThatNameWithoutTheFollowCamera", "NinjaCamera", false, false, Holds::Nothing},
+    {"AnotherName", "OtherCamera", true, false, Holds::Nothing},
+    {"NothingInTheStage", nullptr, false, false, Holds::Nothing},
+    {"TheScenesOwnChoiceIsKept", "NinjaCamera", true, true, Holds::TheScenesChoice},
 };
 
 class NinjaPlayerCameraTest : public NinjaTest, public ::testing::WithParamInterface<CameraCase> {};
@@ -43,10 +47,20 @@ TEST_P(NinjaPlayerCameraTest, AnEmptyReferenceTakesTheStageFollowCameraByName) {
     p->mCameraObj = preset;
     Frames(1, kDt);
 
-    NinjaCamera* expected = preset;
-    if (!c.preset && c.stageCamera && std::string_view(c.stageCamera) == "NinjaCamera")
-        expected = stage;
-    EXPECT_EQ(p->mCameraObj.Get(), expected);
+    const NinjaCamera* held = p->mCameraObj.Get();
+    switch (c.want) {
+        case Holds::Nothing:
+            EXPECT_EQ(held, nullptr);
+            break;
+        case Holds::TheStagesCamera:
+            ASSERT_NE(stage, nullptr);
+            EXPECT_EQ(held, stage);
+            break;
+        case Holds::TheScenesChoice:
+            ASSERT_NE(preset, nullptr);
+            EXPECT_EQ(held, preset);
+            break;
+    }
     EXPECT_EQ(logs.CountAtLevel(engine::LogLevel::Error), 0);
 }
 

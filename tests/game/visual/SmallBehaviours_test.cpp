@@ -57,14 +57,24 @@ TEST_F(SmallBehavioursTest, ADropInRunsItsMovesAndReportsEachOne) {
 }
 
 TEST_F(SmallBehavioursTest, ADropInWithoutTargetSendsNothing) {
+    // With a method named and no target, the report could wrongly go to the banner itself or
+    // to the panel holding it: both listen.
+    auto* panel = world().CreateGameObject("panel");
     auto* banner = world().CreateGameObject("banner");
+    banner->transform().SetParent(&panel->transform(), false);
+    auto* onBanner = banner->AddComponent<Counter>();
+    auto* onPanel = panel->AddComponent<Counter>();
     auto* anim = banner->AddComponent<FallBouncingAnimation>();
     anim->targetPositions = {{5, 5}};
     anim->moveTimes = {0.1f};
+    anim->methodName = "OnLanded";
     engine::LogCapture log;
     anim->StartAnimation({1, 1});
     Frames(20);
     EXPECT_NEAR(banner->transform().position().x, 5.0f, 1e-4f);
+    EXPECT_EQ(anim->AnimCount(), 1) << "the move ended";
+    EXPECT_EQ(onBanner->calls, 0);
+    EXPECT_EQ(onPanel->calls, 0);
     EXPECT_EQ(log.CountAtLevel(engine::LogLevel::Error), 0);
 }
 
