@@ -112,7 +112,8 @@ bool RayCapsule(const Shape& c, const glm::vec3& o, const glm::vec3& d, float ma
             normal = nl > 0.0f ? n / nl : -d;
         }
     }
-    if (!(best <= maxDistance)) return false;
+    // Nothing met leaves best infinite, which an infinite ray would otherwise count as a hit.
+    if (std::isinf(best) || !(best <= maxDistance)) return false;
     hit.distance = best;
     hit.normal = glm::normalize(normal);
     return true;

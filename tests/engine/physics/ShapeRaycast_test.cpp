@@ -117,6 +117,17 @@ TEST(ShapeRaycast, Capsule) {
         {"along its axis from outside", lying, {-10, 0, 0}, {1, 0, 0}, 20, true, 6.5f, {-1, 0, 0}},
         {"down across its middle", lying, {1, 4, 0}, {0, -1, 0}, 20, true, 3.5f, {0, 1, 0}},
         {"stopping short of it", lying, {1, 4, 0}, {0, -1, 0}, 3.49f, false},
+        {"of infinite length into the side",
+         pill,
+         {-5, 3, 0},
+         {1, 0, 0},
+         INFINITY,
+         true,
+         4,
+         {-1, 0, 0}},
+        {"of infinite length over the top", pill, {-5, 6.01f, 0}, {1, 0, 0}, INFINITY, false},
+        // Within its bounds but outside the round body, parallel to the axis.
+        {"of infinite length down beside it", pill, {0.9f, 10, 0.9f}, {0, -1, 0}, INFINITY, false},
     });
 }
 
