@@ -1,7 +1,9 @@
 // Costs of the trigger physics on a long scene: 600 static trigger boxes along 320 units of z in
 // six columns across x (children of five group roots), 500 moving shapes with Rigidbodies that
-// move every step, and ray casts against it.
+// move every step, and ray casts and overlap queries against it.
 #include <benchmark/benchmark.h>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include <chrono>
 #include <random>
@@ -222,5 +224,34 @@ void BM_RaycastAllAcrossTheScene(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RaycastAllAcrossTheScene)->Unit(benchmark::kNanosecond);
+
+// A sphere at body height on the static volumes' layers, as a pickup or an enemy looks around.
+void BM_OverlapSphereOnVolumeLayers(benchmark::State& state) {
+    StripScene scene;
+    std::vector<vec3> spots = Spots(64);
+    for (vec3& s : spots)
+        s.y = 1.0f;
+    const uint32_t mask = (1u << kVolumeLayer) | (1u << kSideLayer);
+    std::vector<engine::Collider*> found;
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Physics::OverlapSphere(spots[i++ & 63], 1.5f, mask, found));
+}
+BENCHMARK(BM_OverlapSphereOnVolumeLayers)->Unit(benchmark::kNanosecond);
+
+// A turned box on the default layers, which take in the moving shapes too.
+void BM_OverlapBoxOnDefaultLayers(benchmark::State& state) {
+    StripScene scene;
+    std::vector<vec3> spots = Spots(64);
+    for (vec3& s : spots)
+        s.y = 1.0f;
+    const glm::quat turn = glm::angleAxis(0.4f, vec3(0, 1, 0));
+    std::vector<engine::Collider*> found;
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Physics::OverlapBox(spots[i++ & 63], {1.0f, 1.0f, 2.0f}, turn,
+                                                     Physics::kDefaultRaycastLayers, found));
+}
+BENCHMARK(BM_OverlapBoxOnDefaultLayers)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "engine/physics/Physics.h"
 
+#include <fmt/format.h>
+
+#include <string>
+
 #include "PhysicsSettings.h"
 #include "PhysicsWorld.h"
-#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Report.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -70,7 +74,10 @@ int Physics::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!ValidLayer(a) || !ValidLayer(b)) {
-        Log::Error("IgnoreLayerCollision: layers {} and {} must be within 0..31", a, b);
+        // Once per pair, however often a script asks.
+        const std::string message =
+            fmt::format("IgnoreLayerCollision: layers {} and {} must be within 0..31", a, b);
+        Report::Once(LogLevel::Error, message, message);
         return;
     }
     PhysicsWorld::Get().SetIgnore(a, b, ignore);

@@ -1,7 +1,10 @@
 #pragma once
 // The state behind Physics (internal to engine/physics): a proxy per registered collider, the
 // two sweep lists (static colliders, moving colliders) sorted along z, a z grid of the static
-// colliders for queries, the contacts and the buffered events.
+// colliders for queries, the contacts and the buffered events. One class over four sources:
+// PhysicsWorld.cpp (colliders coming and going, their poses, the step), PhysicsBroadphase.cpp
+// (the sorted lists and the sweep), PhysicsContacts.cpp (contacts and event delivery) and
+// PhysicsQueries.cpp (rays and overlaps).
 #include <glm/glm.hpp>
 
 #include <array>
@@ -9,14 +12,17 @@
 #include <vector>
 
 #include "PairTable.h"
+#include "StaticGrid.h"
+#include "TransformPose.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/SlotPool.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Shape.h"
 
 namespace engine {
 
 class Collider;
-class GameObject;
 class Transform;
 
 // The three trigger callbacks, in the order a contact goes through them.
@@ -48,26 +54,20 @@ public:
 
 private:
     enum class List : uint8_t { None, Static, Moving };
-    struct Pose {  // no padding: compared bit for bit
-        glm::vec3 position{0.0f};
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 scale{1.0f};
-    };
-    static_assert(sizeof(Pose) == 10 * sizeof(float));
     struct Proxy {
         // What every step and query reads comes first, to share cache lines.
-        Collider* collider = nullptr;  // null while the slot is free
+        Collider* collider = nullptr;  // null once the collider has gone
         const Transform* transform = nullptr;
         // The world pose is a function of these two alone, so comparing them tells whether the
         // collider moved without recomputing anything.
         const Transform* poseParent = nullptr;
-        Pose local;
-        uint32_t serial = 0;
+        TransformPose local;
+        uint32_t serial = 0;  // registration order across slots, and a slot's tenant
         uint8_t layer = 0;
         bool trigger = false;
         List listed = List::None;
         Aabb box;
-        Pose parentWorld;
+        TransformPose parentWorld;
         ShapeDesc desc;
         Shape shape;
         GameObject* object = nullptr;
@@ -89,7 +89,7 @@ private:
     // it was last read, so that an unmoved one costs a single read of its transform.
     struct MovingEntry : Entry {
         const Transform* transform = nullptr;
-        Pose local;
+        TransformPose local;
         bool root = false;  // no parent: the local pose is the world pose
     };
     struct ProxyRef {
@@ -102,32 +102,36 @@ private:
         Collider* liveA = nullptr;
         Collider* liveB = nullptr;
         uint32_t proxyA = 0, proxyB = 0;
-        uint32_t serial = 0;
         uint32_t bornStep = 0, seenStep = 0;
         bool live = false;
         // Whether each side received its enter; an exit goes only where an enter went.
         bool enteredA = false, enteredB = false;
     };
-    struct Event {
-        TriggerCallback type = TriggerCallback::Enter;
-        uint32_t contact = 0;
-        uint32_t serial = 0;
-    };
+    // A contact slot as it was when the reference was taken: the slot's generation advances
+    // when its exit has gone out.
     struct ContactRef {
         uint32_t contact = 0;
-        uint32_t serial = 0;
+        uint32_t generation = 0;
+    };
+    struct Event {
+        TriggerCallback type = TriggerCallback::Enter;
+        ContactRef ref;
     };
 
+    static uint8_t LayerOf(const GameObject* go) {
+        const int l = go->layer();
+        return static_cast<uint8_t>(l >= 0 && l < Physics::kLayerCount ? l : 0);
+    }
+
+    // Colliders coming and going, their poses (PhysicsWorld.cpp).
+    void RemoveProxy(uint32_t index);
+    uint32_t ResolveBody(Proxy& p, bool force);
+    const TransformPose& WorldPoseOf(const Transform* t);
     // Re-places the shape if its pose (or, when asked, its description) changed.
     bool RefreshPose(Proxy& p, bool checkDesc = true);
-    // Calls f(proxy, bounds) for the moving colliders on the mask's layers that may reach the
-    // z range, with their current bounds when queries sync transforms.
-    template <typename F>
-    void ForMovingInMask(uint32_t mask, float zMin, float zMax, F&& f);
-    const Pose& WorldPoseOf(const Transform* t);
-    void NotifyLive(const Event& e, Collider* self, TriggerCallback type, Collider& other);
-    uint32_t ResolveBody(Proxy& p, bool force);
     void RefreshProxies(bool removeDying);
+
+    // The sorted lists and the sweep (PhysicsBroadphase.cpp).
     void RefreshLists();
     template <typename E>
     void DropStale(std::vector<E>& list);
@@ -135,75 +139,83 @@ private:
     void AddNew(std::vector<E>& list, size_t& appended);
     template <typename E>
     static void Fill(E& e, const Proxy& p);
-    void BuildGrid();
-    void RemoveProxy(uint32_t index);
+    void IndexStatics();
+    int BandOf(float x) const;
     void FindPairs();
     void Consider(const Entry& x, const Entry& y);
+
+    // Contacts and their events (PhysicsContacts.cpp).
     void Touch(uint32_t a, uint32_t b);
     void UpdateContacts();
     void EndContact(uint32_t slot);
     void EndContactsOf(uint32_t proxy);
+    bool Current(const ContactRef& r) const { return mContacts.IsCurrent(r.contact, r.generation); }
     void Dispatch();
     void Deliver(const Event& e);
-    bool Accepts(const Proxy& p, uint32_t mask, QueryTriggers triggers) const;
-    template <typename F>
-    void VisitGridCells(int first, int last, F&& visit);
+    void NotifyLive(const Event& e, Collider* self, TriggerCallback type, Collider& other);
 
-    std::vector<Proxy> mProxies;
-    std::vector<uint32_t> mFreeProxies;
-    std::vector<uint32_t> mRetiredProxies;  // freed since the lists were last rebuilt
+    // Queries (PhysicsQueries.cpp).
+    bool Accepts(const Proxy& p, uint32_t mask, QueryTriggers triggers) const;
+    // Calls f(proxy) once for each static collider filed in the span's cells whose bounds
+    // meets(bounds) accepts; enter(cell) may end the walk before a cell.
+    template <typename Enter, typename Meets, typename F>
+    void ForStaticInSpan(StaticGrid::Span span, Enter&& enter, Meets&& meets, F&& f);
+    // Calls f(proxy, bounds) for the moving colliders on the mask's layers that may reach the
+    // z range, with their current bounds when queries sync transforms.
+    template <typename F>
+    void ForMovingInMask(uint32_t mask, float zMin, float zMax, F&& f);
+    // Calls f(proxy) for the colliders registered since the last sync, placed where they are.
+    template <typename F>
+    void ForFresh(F&& f);
+
+    // A slot stays taken while the lists or the grid may still name it: a removed collider's
+    // slot is retired and handed back only when they are rebuilt.
+    SlotPool<Proxy> mProxies;
+    std::vector<uint32_t> mRetiredProxies;  // removed since the lists were last rebuilt
     std::vector<ProxyRef> mToList;          // waiting to join a sweep list
     std::vector<ProxyRef> mFresh;           // registered since the last sync
+    uint32_t mProxySerial = 0;
+    uint32_t mBodyGeneration = 1;
+    // Siblings share a parent; its world pose is read once per pass over the colliders.
+    const Transform* mPoseMemoOf = nullptr;
+    TransformPose mPoseMemo;
+
     std::vector<Entry> mStatic;
     std::vector<MovingEntry> mMoving;
-    // The static list split across x into bands, each in the list's z order, each
-    // with its own sweep window (indices into mStatic): a moving collider walks only the windows
-    // of the bands it spans.
+    // The static list split across x into bands, each in the list's z order, each with its own
+    // sweep window (indices into mStatic): a moving collider walks only the windows of the bands
+    // it spans.
     static constexpr int kBands = 8;
     float mBandX0 = 0.0f, mBandWidth = 1.0f;
-    std::vector<uint32_t> mBandStart, mBandItems;
+    Buckets mBands;
     std::array<size_t, kBands> mBandNext{};
     std::array<std::vector<uint32_t>, kBands> mBandWindow;
-    int BandOf(float x) const;
     bool mStaticDirty = false;
     bool mMovingStale = false;  // a moving entry's collider went since the lists were rebuilt
-    bool mAutoSync = true;
     uint32_t mMovingLayers = 0;
     float mMovingMaxLength = 0.0f;  // the longest moving bounds along z
+    // No moving bounds changed since the list was sorted: the z order and
+    // mMovingMaxLength still hold for a query to search by.
+    bool mMovingOrdered = true;
+    uint32_t mCollide[Physics::kLayerCount];
+    int mPairTests = 0;
+
+    SlotPool<Contact> mContacts;
+    std::vector<ContactRef> mOrder;  // live contacts in creation order
+    PairTable mPairs;
+    std::vector<Event> mEvents;
+    uint32_t mStepCount = 0;
+    bool mDispatching = false;
+    bool mStepping = false;
+
+    StaticGrid mGrid;  // over mStatic, for queries
+    bool mAutoSync = true;
     // Moving entries on mCurrentLayers hold their poses as of Transform::Epoch() ==
     // mCurrentEpoch, so that a query after nothing moved reads no transform at all.
     uint64_t mCurrentEpoch = 0;
     uint32_t mCurrentLayers = 0;
-    // No moving bounds changed since the list was sorted: the z order and
-    // mMovingMaxLength still hold for a query to search by.
-    bool mMovingOrdered = true;
 
-    // Static colliders bucketed by z, rebuilt when they change; a ray visits only its cells.
-    float mGridZ0 = 0.0f, mGridCell = 1.0f;
-    int mGridCells = 0;
-    std::vector<uint32_t> mCellStart, mCellItems, mCellCursor;
-    std::vector<uint32_t> mStaticStamp;  // per static entry: the last query that tested it
-    uint32_t mQueryStamp = 0;
-
-    // Siblings share a parent; its world pose is read once per pass over the colliders.
-    const Transform* mPoseMemoOf = nullptr;
-    Pose mPoseMemo;
-
-    std::vector<Contact> mContacts;
-    std::vector<uint32_t> mFreeContacts;
-    std::vector<ContactRef> mOrder;  // live contacts in creation order
-    PairTable mPairs;
-    std::vector<Event> mEvents;
-
-    uint32_t mCollide[Physics::kLayerCount];
-    uint32_t mEpoch = 1;
-    uint32_t mStepCount = 0;
-    uint32_t mProxySerial = 0;
-    uint32_t mContactSerial = 0;
-    uint32_t mBodyGeneration = 1;
-    int mPairTests = 0;
-    bool mDispatching = false;
-    bool mStepping = false;
+    uint32_t mEpoch = 1;  // advanced by Reset: colliders registered before forget their slot
 };
 
 }  // namespace engine

@@ -186,6 +186,13 @@ TEST_F(RaycastTest, TheNearestHitWithItsPointNormalAndDistance) {
          "Floor",
          3.5f,
          {0, 1, 0}},
+        {"of infinite length down beside the pillar, within its bounds",
+         {-1.55f, 10, 40.45f},
+         down,
+         inf,
+         Layer(0),
+         QueryTriggers::Hit,
+         "nothing"},
         {"past the far end of the floor",
          {0, 3, 200},
          down,
@@ -302,6 +309,29 @@ TEST_F(RaycastTest, RaysSeeCollidersWhereTheyAreNowWithoutAStep) {
     EXPECT_EQ(Name(hit), "Floor");
     world().Find("Pillar")->GetComponent<engine::Collider>()->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast({-10, 1, 40}, {1, 0, 0}, 20, Physics::kAllLayers, hit));
+}
+
+TEST_F(RaycastTest, OneThatCameWhereAnotherWentSinceTheStepIsFoundOnce) {
+    // The moving list still names the slot of the one that went until the next sync, so the
+    // newcomer must not be given that slot before then.
+    for (bool moving : {true, false}) {
+        SCOPED_TRACE(moving ? "moving" : "static");
+        auto make = [&](const std::string& name) {
+            GameObject* go = Box(name, {8, 1, 70}, {1, 1, 1}, 0);
+            if (moving) go->AddComponent<engine::Rigidbody>();
+            return go;
+        };
+        GameObject* gone = make("Gone");
+        Physics::Step();
+        gone->GetComponent<engine::Collider>()->SetEnabled(false);
+        GameObject* came = make("Came");
+        std::vector<RaycastHit> hits;
+        ASSERT_EQ(Physics::RaycastAll({8, 5, 70}, {0, -1, 0}, 10, Physics::kAllLayers, hits), 2);
+        EXPECT_EQ(Name(hits[0]), "Came");
+        EXPECT_EQ(Name(hits[1]), "Floor");
+        world().Destroy(came);
+        Physics::Step();
+    }
 }
 
 TEST_F(RaycastTest, WithoutAutoSyncQueriesSeeMovingCollidersAsOfTheLastSync) {
