@@ -1,6 +1,8 @@
 // A 1280 x 720 frame of a long street scene (about 200 boxes, roofs, ramps, stairs and posts,
 // fog and one light) drawn through the GL driver: each renderer on its own, and merged per block.
 // Run with LP_NUM_THREADS=2 to see a two-core machine. EDO_BENCH_SHOT=file.png writes the frame.
+// The same street's draw list alone, without GL, shows the culling and sorting apart from the
+// driver's noise.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +11,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -80,7 +83,8 @@ struct Scene {
     int parts = 0;
 };
 
-bool MakeScene(Scene& s, bool batched, std::string& error) {
+// The street's world without a device.
+engine::Camera* MakeWorld(Scene& s, bool batched) {
     s.engine = std::make_unique<engine::Engine>(engine::Engine::Options{});
     World& w = s.engine->world();
     GameObject* cam = w.CreateGameObject("camera");
@@ -98,9 +102,39 @@ bool MakeScene(Scene& s, bool batched, std::string& error) {
     rs->lightColor = {0.75f, 0.7f, 0.6f, 1};
     rs->lightDirection = {-0.4f, -1.0f, 0.6f};
     s.parts = BuildStreet(w, batched);
+    return c;
+}
+
+bool MakeScene(Scene& s, bool batched, std::string& error) {
+    MakeWorld(s, batched);
     s.device = GraphicsDevice::CreateHidden(kWidth, kHeight, GraphicsDevice::Options{}, error);
     return s.device != nullptr;
 }
+
+// Every texture plain white, as in the street.
+class WhiteTextures final : public engine::DrawList::Textures {
+public:
+    uint32_t owner() const override { return 1; }
+    int32_t Slot(const std::string&) override { return 0; }
+    uint32_t Handle(int32_t) const override { return 1; }
+};
+
+void BM_RenderStreetDrawList(benchmark::State& state) {
+    const bool batched = state.range(0) != 0;
+    Scene s;
+    engine::Camera* camera = MakeWorld(s, batched);
+    WhiteTextures textures;
+    engine::DrawList list;
+    engine::DrawList::Prepare(textures);
+    const float aspect = static_cast<float>(kWidth) / static_cast<float>(kHeight);
+    for (auto _ : state) {
+        list.Collect(*camera, aspect, textures);
+        benchmark::DoNotOptimize(list.size());
+    }
+    state.counters["draws"] = static_cast<double>(list.size());
+    state.counters["culled"] = list.culled();
+}
+BENCHMARK(BM_RenderStreetDrawList)->ArgName("batched")->Arg(0)->Arg(1);
 
 void BM_RenderStreetFrame(benchmark::State& state) {
     const bool batched = state.range(0) != 0;

@@ -4,9 +4,9 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/Report.h"
 
 namespace engine {
 namespace {
@@ -158,7 +158,6 @@ Mesh Roof() {
 
 struct Library {
     std::map<std::string, std::unique_ptr<Mesh>, std::less<>> meshes;
-    std::set<std::string, std::less<>> reportedUnknown;
 };
 
 Library& Lib() {
@@ -187,8 +186,8 @@ const Mesh* MeshLibrary::Find(std::string_view name) {
         mesh->RecalculateBounds();
         return lib.meshes.emplace(std::string(name), std::move(mesh)).first->second.get();
     }
-    if (lib.reportedUnknown.insert(std::string(name)).second)
-        Log::Error("no mesh named '{}'; its renderers draw nothing", name);
+    Report::ErrorOnce("no mesh named '" + std::string(name) + "'",
+                      "no mesh named '{}'; its renderers draw nothing", name);
     return nullptr;
 }
 
@@ -201,7 +200,6 @@ bool MeshLibrary::Add(const std::string& name, Mesh mesh) {
     auto m = std::make_unique<Mesh>(std::move(mesh));
     m->RecalculateBounds();
     lib.meshes.emplace(name, std::move(m));
-    lib.reportedUnknown.erase(name);
     return true;
 }
 

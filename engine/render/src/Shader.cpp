@@ -1,9 +1,9 @@
 #include "Shader.h"
 
-#include <set>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/Report.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -30,16 +30,14 @@ const char* Shader::Name(ShaderKind kind) {
 ShaderKind Shader::Resolve(std::string_view name) {
     ShaderKind k = ShaderKind::Diffuse;
     if (Find(name, k)) return k;
-    static std::set<std::string, std::less<>> reported;
-    if (reported.insert(std::string(name)).second)
-        Log::Error("no shader named '{}'; drawn with Diffuse", name);
+    Report::ErrorOnce("no shader named '" + std::string(name) + "'",
+                      "no shader named '{}'; drawn with Diffuse", name);
     return ShaderKind::Diffuse;
 }
 
 bool Shader::MergesByVertexColor(ShaderKind kind, const Material& m) {
-    constexpr int kFirstBlendedQueue = 2500;
     return kind == ShaderKind::Diffuse && m.mainTexture.empty() && m.color.a == 1.0f &&
-           m.renderQueue < kFirstBlendedQueue;
+           m.renderQueue < DrawList::kFirstBlendedQueue;
 }
 
 }  // namespace engine

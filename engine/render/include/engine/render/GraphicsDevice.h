@@ -63,6 +63,7 @@ public:
 
     // The frame drawn by the last RenderFrame, rows from the top, 4 bytes a pixel, opaque.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    // The same as Png::Write and Png::Read.
     static bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width,
                          int height, std::string& error);
     static bool ReadPng(const std::string& path, std::vector<uint8_t>& rgba, int& width,

@@ -50,7 +50,7 @@ public:
                      const glm::vec2& uvC = {1, 0});
 
 private:
-    friend class GraphicsDevice;
+    friend class GpuMeshCache;
     void ReleaseGpuCopy();
     // Which device holds a copy of this mesh, and where; a copy dies with its mesh.
     mutable uint32_t mGpuOwner = 0;

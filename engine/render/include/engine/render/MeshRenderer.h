@@ -33,7 +33,7 @@ public:
     const Mesh* ResolvedMesh();
 
 private:
-    friend class GraphicsDevice;
+    friend class DrawList;
     friend class StaticBatch;
 
     // What the names resolved to, and the names they were resolved from.

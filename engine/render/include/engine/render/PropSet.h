@@ -88,7 +88,7 @@ public:
     const Bounds& bounds() const { return mBounds; }
 
 private:
-    friend class GraphicsDevice;
+    friend class DrawList;
 
     std::vector<Group> mGroups;
     Bounds mBounds;

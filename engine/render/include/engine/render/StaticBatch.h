@@ -47,7 +47,7 @@ public:
     static const std::vector<StaticBatch*>& Enabled();
 
 private:
-    friend class GraphicsDevice;
+    friend class DrawList;
     void Release();
 
     std::vector<Group> mGroups;

@@ -1,0 +1,96 @@
+#pragma once
+// What one camera draws, in the order it draws it, worked out without GL: the enabled static
+// batches, prop sets and mesh renderers on the camera's layers whose world boxes touch its view
+// volume, less the blob shadows beyond the shadow distance. Queues below 2500 draw first, by
+// queue, shader, texture, then nearest first (fewer pixels shaded twice); the rest by queue,
+// then farthest first, then list order, so blended surfaces cover what lies behind them. Depth
+// is the view depth of the centre of the world box.
+//
+// Textures are the device's: the list asks it for a name's slot and for the handle a slot
+// draws with, and sorts by that handle. A list keeps its capacity, so a warm frame allocates
+// nothing.
+#include <glm/glm.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/ShaderKind.h"
+
+namespace engine {
+
+class Camera;
+class Mesh;
+class MeshRenderer;
+struct Material;
+
+class DrawList {
+public:
+    static constexpr int kFirstBlendedQueue = 2500;
+
+    struct Draw {
+        const Mesh* mesh;
+        glm::mat4 model;
+        const Material* material;
+        ShaderKind shader;
+        uint32_t texture;  // the handle of the texture's slot
+    };
+
+    // A device's textures as the list sees them.
+    class Textures {
+    public:
+        virtual ~Textures() = default;
+        // The device whose slots components remember; another device resolves them again.
+        virtual uint32_t owner() const = 0;
+        // The slot of a material's texture name, loaded the first time; an empty or missing
+        // name has the plain white one.
+        virtual int32_t Slot(const std::string& name) = 0;
+        // What a draw with that slot carries and is sorted by.
+        virtual uint32_t Handle(int32_t slot) const = 0;
+    };
+
+    // Once a frame before the cameras: merges the static batches and visible prop sets that need
+    // it, and finds their textures' slots for this device.
+    static void Prepare(Textures& textures);
+
+    // Replaces the list with what the camera draws into a viewport of that width / height.
+    void Collect(const Camera& camera, float aspect, Textures& textures);
+    // Replaces the list with the visible "screen" meshes, by queue, then list order; they have
+    // no view, so nothing is culled.
+    void CollectScreen(Textures& textures);
+
+    size_t size() const { return mItems.size(); }
+    bool empty() const { return mItems.empty(); }
+    // The i-th draw in drawing order.
+    const Draw& operator[](size_t i) const { return mDraws[mItems[i].draw]; }
+    // Batch groups, prop sets and renderers outside the view volume in the last Collect.
+    int culled() const { return mCulled; }
+    // The camera's matrices of the last Collect (identity for the screen).
+    const glm::mat4& view() const { return mView; }
+    const glm::mat4& viewProjection() const { return mViewProjection; }
+
+private:
+    struct Item {
+        uint64_t key;
+        uint32_t draw;
+        bool operator<(const Item& o) const { return key < o.key; }
+    };
+
+    // A renderer's shader and texture, resolved again only when its names change or another
+    // device draws it.
+    static ShaderKind ShaderFor(MeshRenderer& r);
+    static uint32_t TextureFor(MeshRenderer& r, Textures& textures);
+    void Clear();
+    void Add(const Mesh* mesh, const glm::mat4& model, const Material* material, ShaderKind shader,
+             uint32_t texture, const Bounds& bounds);
+
+    std::vector<Draw> mDraws;  // in the order they were found
+    std::vector<Item> mItems;  // sorted
+    glm::mat4 mView{1.0f}, mViewProjection{1.0f};
+    glm::vec4 mDepthRow{0.0f};  // view depth = dot(row, point)
+    int mCulled = 0;
+};
+
+}  // namespace engine

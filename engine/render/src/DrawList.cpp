@@ -1,0 +1,167 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "Shader.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PropSet.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/StaticBatch.h"
+
+namespace engine {
+namespace {
+
+// A key, high bits first: 13 of queue, then for opaque draws 3 of shader, 16 of texture and 32
+// of depth; for blended ones 32 of inverted depth and 19 of sequence.
+uint64_t QueueBits(int queue) {
+    return static_cast<uint64_t>(std::clamp(queue, 0, 8191)) << 51;
+}
+
+// Non-negative floats order as their bit patterns do; anything behind the eye counts as at it.
+uint32_t DepthBits(float depth) {
+    return std::bit_cast<uint32_t>(std::max(depth, 0.0f));
+}
+
+static_assert(static_cast<size_t>(ShaderKind::Count) <= 8, "the sort key holds 3 bits of shader");
+uint64_t OpaqueKey(int queue, ShaderKind shader, uint32_t texture, float depth) {
+    return QueueBits(queue) | (static_cast<uint64_t>(shader) & 7u) << 48 |
+           (static_cast<uint64_t>(texture) & 0xFFFFu) << 32 | DepthBits(depth);
+}
+
+uint64_t BlendedKey(int queue, float depth, uint32_t sequence) {
+    return QueueBits(queue) | static_cast<uint64_t>(~DepthBits(depth)) << 19 |
+           (sequence & 0x7FFFFu);
+}
+
+template <typename Group>
+void ResolveGroupTextures(std::vector<Group>& groups, DrawList::Textures& textures) {
+    for (Group& g : groups) {
+        if (g.textureDevice == textures.owner()) continue;
+        g.texture = textures.Slot(g.material.mainTexture);
+        g.textureDevice = textures.owner();
+    }
+}
+
+}  // namespace
+
+ShaderKind DrawList::ShaderFor(MeshRenderer& r) {
+    auto& res = r.mResolved;
+    if (!res.shaderDone || res.shaderName != r.material.shader) {
+        res.shaderName = r.material.shader;
+        res.shader = Shader::Resolve(res.shaderName);
+        res.shaderDone = true;
+    }
+    return res.shader;
+}
+
+uint32_t DrawList::TextureFor(MeshRenderer& r, Textures& textures) {
+    auto& res = r.mResolved;
+    if (res.textureDevice != textures.owner() || res.textureName != r.material.mainTexture) {
+        res.textureName = r.material.mainTexture;
+        res.texture = textures.Slot(res.textureName);
+        res.textureDevice = textures.owner();
+    }
+    return textures.Handle(res.texture);
+}
+
+void DrawList::Prepare(Textures& textures) {
+    for (StaticBatch* b : StaticBatch::Enabled()) {
+        if (b->NeedsRebuild()) b->Build();
+        ResolveGroupTextures(b->mGroups, textures);
+    }
+    for (PropSet* s : PropSet::Enabled()) {
+        if (!s->visible) continue;
+        s->Prepare();
+        ResolveGroupTextures(s->mGroups, textures);
+    }
+}
+
+void DrawList::Clear() {
+    mDraws.clear();
+    mItems.clear();
+    mCulled = 0;
+}
+
+void DrawList::Add(const Mesh* mesh, const glm::mat4& model, const Material* material,
+                   ShaderKind shader, uint32_t texture, const Bounds& bounds) {
+    const float depth = glm::dot(mDepthRow, glm::vec4(bounds.center(), 1.0f));
+    const auto index = static_cast<uint32_t>(mDraws.size());
+    mDraws.push_back({mesh, model, material, shader, texture});
+    const uint64_t key = material->renderQueue < kFirstBlendedQueue
+                             ? OpaqueKey(material->renderQueue, shader, texture, depth)
+                             : BlendedKey(material->renderQueue, depth, index);
+    mItems.push_back({key, index});
+}
+
+void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
+    Clear();
+    mView = camera.ViewMatrix();
+    const glm::mat4 projection = camera.ProjectionMatrix(aspect);
+    mViewProjection = projection * mView;
+    const Frustum frustum(mViewProjection);
+    mDepthRow = glm::vec4(mView[0][2], mView[1][2], mView[2][2], mView[3][2]);
+    const glm::vec3 eye = camera.transform().position();
+    const float shadowDistance = RenderSettings::ShadowDistance();
+
+    for (StaticBatch* b : StaticBatch::Enabled()) {
+        for (const StaticBatch::Group& g : b->mGroups) {
+            if (!camera.DrawsLayer(g.layer)) continue;
+            if (!frustum.Intersects(g.bounds)) {
+                ++mCulled;
+                continue;
+            }
+            Add(g.mesh.get(), glm::mat4(1.0f), &g.material, g.shader, textures.Handle(g.texture),
+                g.bounds);
+        }
+    }
+    for (PropSet* s : PropSet::Enabled()) {
+        if (!s->visible || s->mGroups.empty()) continue;
+        if (!camera.DrawsLayer(s->gameObject()->layer())) continue;
+        const glm::mat4 model = s->transform().localToWorldMatrix();
+        if (!frustum.Intersects(s->mBounds.Transformed(model))) {
+            ++mCulled;
+            continue;
+        }
+        for (const PropSet::Group& g : s->mGroups)
+            Add(g.mesh.get(), model, &g.material, g.shader, textures.Handle(g.texture),
+                g.mesh->bounds.Transformed(model));
+    }
+    for (MeshRenderer* mr : MeshRenderer::Enabled()) {
+        if (!mr->visible || mr->mBatch) continue;
+        const Mesh* mesh = mr->ResolvedMesh();
+        if (!mesh || mesh->screenSpace) continue;
+        if (!camera.DrawsLayer(mr->gameObject()->layer())) continue;
+        const glm::mat4 model = mr->transform().localToWorldMatrix();
+        const Bounds bounds = mesh->bounds.Transformed(model);
+        if (!frustum.Intersects(bounds)) {
+            ++mCulled;
+            continue;
+        }
+        if (mr->blobShadow && glm::distance(bounds.center(), eye) > shadowDistance) continue;
+        Add(mesh, model, &mr->material, ShaderFor(*mr), TextureFor(*mr, textures), bounds);
+    }
+    std::sort(mItems.begin(), mItems.end());
+}
+
+void DrawList::CollectScreen(Textures& textures) {
+    Clear();
+    mView = mViewProjection = glm::mat4(1.0f);
+    mDepthRow = glm::vec4(0.0f);
+    for (MeshRenderer* mr : MeshRenderer::Enabled()) {
+        if (!mr->visible) continue;
+        const Mesh* mesh = mr->ResolvedMesh();
+        if (!mesh || !mesh->screenSpace) continue;
+        const auto index = static_cast<uint32_t>(mDraws.size());
+        mDraws.push_back(
+            {mesh, glm::mat4(1.0f), &mr->material, ShaderFor(*mr), TextureFor(*mr, textures)});
+        mItems.push_back({BlendedKey(mr->material.renderQueue, 0.0f, index), index});
+    }
+    std::sort(mItems.begin(), mItems.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// One device's GPU copies of meshes: made at a mesh's first draw, found again through the slot
+// the mesh keeps, and freed at the device's next frame after the mesh dies. Slots are reused,
+// so a stage that makes and drops batches does not grow the table.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+
+#include "engine/core/SlotPool.h"
+
+namespace engine {
+
+class GlState;
+class Mesh;
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+class GpuMeshCache {
+public:
+    // Copies made from now on belong to the device of that serial, which counts as alive (its
+    // released copies wait for it) until Destroy.
+    void Start(uint32_t deviceSerial);
+    // Deletes every copy; the device's context must be current.
+    void Destroy();
+
+    // Frees the copies of meshes that died since the last call; those of other live devices
+    // stay listed for them, those of devices gone are dropped.
+    void FreeReleased();
+    // The mesh's copy, uploaded now if this device has none; leaves its vertex array bound.
+    const GpuMesh& Upload(const Mesh& mesh, GlState& state);
+
+private:
+    SlotPool<GpuMesh> mMeshes;
+    uint32_t mSerial = 0;
+};
+
+}  // namespace engine

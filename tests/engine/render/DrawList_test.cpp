@@ -1,0 +1,324 @@
+// What a camera draws and in what order, worked out without any graphics device: the sort keys,
+// culling against the view volume and the blob-shadow distance.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PropSet.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/StaticBatch.h"
+
+namespace {
+
+using edo::test::EngineTest;
+using engine::DrawList;
+using engine::GameObject;
+using engine::MeshRenderer;
+using Names = std::vector<std::string>;
+
+constexpr uint32_t kWhiteHandle = 1;
+constexpr int kHiddenLayer = 5;
+
+// A device's textures as the list sees them: the names listed load with their handle, any other
+// draws white. Counts the look-ups, which should happen only when a name changes.
+class FakeTextures final : public DrawList::Textures {
+public:
+    uint32_t device = 7;
+    std::map<std::string, uint32_t> handles = {{"bark", 9}, {"moss", 40}};
+    std::map<std::string, int> lookups;
+
+    uint32_t owner() const override { return device; }
+    int32_t Slot(const std::string& name) override {
+        ++lookups[name];
+        auto it = handles.find(name);
+        if (it == handles.end()) return 0;
+        mSlots.push_back(it->second);
+        return static_cast<int32_t>(mSlots.size() - 1);
+    }
+    uint32_t Handle(int32_t slot) const override { return mSlots[static_cast<size_t>(slot)]; }
+
+private:
+    std::vector<uint32_t> mSlots{kWhiteHandle};
+};
+
+struct Part {
+    const char* name;
+    glm::vec3 at;
+    int queue = 2000;
+    const char* shader = "Diffuse";
+    const char* texture = "";
+    const char* mesh = "box";
+    float scale = 1.0f;
+    int layer = 0;
+    bool visible = true;
+    bool blobShadow = false;
+};
+
+class DrawListTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        savedShadowDistance = engine::RenderSettings::ShadowDistance();
+    }
+    void TearDown() override {
+        engine::RenderSettings::SetShadowDistance(savedShadowDistance);
+        EngineTest::TearDown();
+    }
+
+    // A fresh world with a camera at the origin looking along +z, 90 degrees across a square
+    // view out to 100, blind to kHiddenLayer.
+    void NewWorld() {
+        MakeEngine(EDO_FIXTURES_DIR);
+        renderers.clear();
+        auto* go = world().CreateGameObject("camera");
+        camera = go->AddComponent<engine::Camera>();
+        camera->fieldOfView = 90.0f;
+        camera->farClipPlane = 100.0f;
+        camera->cullingMask = ~(1 << kHiddenLayer);
+    }
+    MeshRenderer* Add(const Part& p, GameObject* parent = nullptr) {
+        GameObject* go = world().CreateGameObject(p.name);
+        if (parent) go->transform().SetParent(&parent->transform(), false);
+        go->transform().SetLocalPosition(p.at);
+        go->transform().SetLocalScale(glm::vec3(p.scale));
+        go->SetLayer(p.layer);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = p.mesh;
+        r->material.renderQueue = p.queue;
+        r->material.shader = p.shader;
+        r->material.mainTexture = p.texture;
+        r->visible = p.visible;
+        r->blobShadow = p.blobShadow;
+        renderers.push_back(r);
+        return r;
+    }
+    // A block of two boxes of one material, merged into one draw.
+    engine::StaticBatch* AddBatch(const char* name, const glm::vec3& at) {
+        GameObject* root = world().CreateGameObject(name);
+        root->transform().SetPosition(at);
+        auto* batch = root->AddComponent<engine::StaticBatch>();
+        Add({.name = "member", .at = {-1, 0, 0}}, root);
+        Add({.name = "member", .at = {1, 0, 0}}, root);
+        return batch;
+    }
+    engine::PropSet* AddProps(const char* name, const glm::vec3& at) {
+        GameObject* go = world().CreateGameObject(name);
+        go->transform().SetPosition(at);
+        auto* set = go->AddComponent<engine::PropSet>();
+        set->parts.Add({-1, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1, 1});
+        set->parts.Add({1, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1, 1});
+        return set;
+    }
+
+    void Collect() {
+        DrawList::Prepare(textures);
+        list.Collect(*camera, 1.0f, textures);
+    }
+    // The object each draw comes from, in drawing order.
+    Names Order() const {
+        Names out;
+        for (size_t i = 0; i < list.size(); ++i)
+            out.push_back(NameOf(list[i]));
+        return out;
+    }
+    std::string NameOf(const DrawList::Draw& d) const {
+        for (const MeshRenderer* r : renderers)
+            if (d.material == &r->material) return r->gameObject()->name();
+        for (const engine::StaticBatch* b : engine::StaticBatch::Enabled())
+            for (const auto& g : b->groups())
+                if (d.material == &g.material) return b->gameObject()->name();
+        for (const engine::PropSet* s : engine::PropSet::Enabled())
+            for (const auto& g : s->groups())
+                if (d.material == &g.material) return s->gameObject()->name();
+        return "?";
+    }
+
+    engine::Camera* camera = nullptr;
+    std::vector<MeshRenderer*> renderers;
+    FakeTextures textures;
+    DrawList list;
+    float savedShadowDistance = 0.0f;
+};
+
+TEST_F(DrawListTest, OpaqueDrawsGoNearestFirstAndBlendedOnesFarthestFirstAfterThem) {
+    struct Case {
+        const char* what;
+        std::vector<Part> parts;
+        Names order;
+    } cases[] = {
+        {"opaque: nearest first",
+         {{.name = "far", .at = {0, 0, 30}},
+          {.name = "near", .at = {0, 0, 5}},
+          {.name = "mid", .at = {0, 0, 12}}},
+         {"near", "mid", "far"}},
+        {"blended: farthest first",
+         {{.name = "near", .at = {0, 0, 5}, .queue = 3000, .shader = "Sprite"},
+          {.name = "far", .at = {0, 0, 30}, .queue = 3000, .shader = "Sprite"},
+          {.name = "mid", .at = {0, 0, 12}, .queue = 3000, .shader = "Sprite"}},
+         {"far", "mid", "near"}},
+        {"every opaque draw before any blended one",
+         {{.name = "glass", .at = {0, 0, 3}, .queue = 3000, .shader = "Sprite"},
+          {.name = "wall", .at = {0, 0, 40}}},
+         {"wall", "glass"}},
+        {"the lower queue first, whatever the depth",
+         {{.name = "late", .at = {0, 0, 5}, .queue = 2100},
+          {.name = "early", .at = {0, 0, 30}},
+          {.name = "overlay", .at = {0, 0, 30}, .queue = 3100, .shader = "Sprite"},
+          {.name = "glass", .at = {0, 0, 5}, .queue = 3000, .shader = "Sprite"}},
+         {"early", "late", "glass", "overlay"}},
+        {"opaque: shader before depth",
+         {{.name = "unlit", .at = {0, 0, 5}, .shader = "Unlit/Texture"},
+          {.name = "lit", .at = {0, 0, 30}}},
+         {"lit", "unlit"}},
+        {"opaque: texture before depth",
+         {{.name = "moss", .at = {0, 0, 5}, .texture = "moss"},
+          {.name = "bark", .at = {0, 0, 20}, .texture = "bark"},
+          {.name = "plain", .at = {0, 0, 30}},
+          {.name = "missing", .at = {0, 0, 35}, .texture = "none"}},
+         {"plain", "missing", "bark", "moss"}},
+        {"blended at one depth: list order",
+         {{.name = "a", .at = {-2, 0, 10}, .queue = 3000, .shader = "Sprite"},
+          {.name = "b", .at = {2, 0, 10}, .queue = 3000, .shader = "Sprite"},
+          {.name = "c", .at = {0, 0, 10}, .queue = 3000, .shader = "Sprite"}},
+         {"a", "b", "c"}},
+        {"the queue, not the shader, picks the order: blending in an opaque queue",
+         {{.name = "far", .at = {0, 0, 30}, .shader = "Sprite"},
+          {.name = "near", .at = {0, 0, 5}, .shader = "Sprite"}},
+         {"near", "far"}},
+        {"the queue, not the shader, picks the order: opaque from queue 2500",
+         {{.name = "near", .at = {0, 0, 5}, .queue = 2500},
+          {.name = "far", .at = {0, 0, 30}, .queue = 2500}},
+         {"far", "near"}},
+        {"a screen mesh is not the camera's",
+         {{.name = "fade", .at = {0, 0, 5}, .queue = 5000, .shader = "Sprite", .mesh = "screen"},
+          {.name = "box", .at = {0, 0, 5}}},
+         {"box"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewWorld();
+        for (const Part& p : c.parts)
+            Add(p);
+        Collect();
+        EXPECT_EQ(Order(), c.order);
+    }
+}
+
+TEST_F(DrawListTest, OnlyWhatTouchesTheViewVolumeIsDrawnAndWhatLiesOutsideItIsCounted) {
+    enum Outcome { Drawn, Culled, Skipped };
+    struct Case {
+        Part part;
+        Outcome outcome;
+    } cases[] = {
+        {{.name = "ahead", .at = {0, 0, 10}}, Drawn},
+        {{.name = "behind", .at = {0, 0, -10}}, Culled},
+        {{.name = "past the far plane", .at = {0, 0, 150}}, Culled},
+        {{.name = "off to the right", .at = {30, 0, 10}}, Culled},
+        {{.name = "below", .at = {0, -30, 10}}, Culled},
+        // Its centre is outside, but not the whole box.
+        {{.name = "across the edge", .at = {11.5f, 0, 10}, .scale = 2.0f}, Drawn},
+        {{.name = "on a hidden layer", .at = {0, 0, 10}, .layer = kHiddenLayer}, Skipped},
+        {{.name = "hidden", .at = {0, 0, 10}, .visible = false}, Skipped},
+        {{.name = "unknown mesh", .at = {0, 0, 10}, .mesh = "no-such-mesh"}, Skipped},
+    };
+    NewWorld();
+    Names drawn;
+    int culled = 0;
+    for (const Case& c : cases) {
+        Add(c.part);
+        if (c.outcome == Drawn) drawn.push_back(c.part.name);
+        culled += c.outcome == Culled;
+    }
+    // Batches and prop sets are culled as a whole, each counting once.
+    AddBatch("block ahead", {0, 0, 20});
+    AddBatch("block behind", {0, 0, -20});
+    AddProps("props ahead", {0, 0, 25});
+    AddProps("props behind", {0, 0, -25});
+    culled += 2;
+    Collect();
+
+    Names order = Order();
+    std::sort(order.begin(), order.end());
+    drawn.insert(drawn.end(), {"block ahead", "props ahead"});
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(order, drawn) << "the members of a batch draw only through it";
+    EXPECT_EQ(list.culled(), culled);
+}
+
+TEST_F(DrawListTest, BlobShadowsBeyondTheShadowDistanceFromTheEyeAreLeftOut) {
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+        bool blobShadow;
+        bool drawn;
+    } cases[] = {
+        {"near shadow", {0, 0, 20}, true, true},
+        {"far shadow", {0, 0, 40}, true, false},
+        // 26 deep but 27.9 away: within.
+        {"shadow aside", {10, 0, 26}, true, true},
+        // 29 deep but 30.7 away: the distance counts, not the depth.
+        {"shadow farther aside", {10, 0, 29}, true, false},
+        {"far box", {0, 0, 40}, false, true},
+    };
+    NewWorld();
+    engine::RenderSettings::SetShadowDistance(30.0f);
+    Names drawn;
+    for (const Case& c : cases) {
+        Add({.name = c.name, .at = c.at, .blobShadow = c.blobShadow});
+        if (c.drawn) drawn.push_back(c.name);
+    }
+    Collect();
+    Names order = Order();
+    std::sort(order.begin(), order.end());
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(order, drawn);
+    EXPECT_EQ(list.culled(), 0) << "a shadow left out is not outside the view";
+}
+
+TEST_F(DrawListTest, TextureNamesAreLookedUpWhenTheyChangeAndForEachDevice) {
+    NewWorld();
+    MeshRenderer* r = Add({.name = "post", .at = {0, 0, 10}, .texture = "bark"});
+    AddBatch("block", {0, 0, 20});
+    auto texture = [&] {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].material == &r->material) return list[i].texture;
+        return 0u;
+    };
+    Collect();
+    Collect();
+    EXPECT_EQ(textures.lookups["bark"], 1);
+    EXPECT_EQ(textures.lookups[""], 1) << "the batch's plain material";
+    EXPECT_EQ(texture(), 9u);
+
+    r->material.mainTexture = "moss";
+    Collect();
+    EXPECT_EQ(textures.lookups["moss"], 1);
+    EXPECT_EQ(texture(), 40u);
+
+    textures.device = 8;
+    Collect();
+    EXPECT_EQ(textures.lookups["moss"], 2);
+    EXPECT_EQ(textures.lookups[""], 2);
+    EXPECT_EQ(texture(), 40u);
+}
+
+TEST_F(DrawListTest, TheScreenListHoldsTheVisibleScreenMeshesByQueueThenListOrder) {
+    NewWorld();
+    Add({.name = "flash", .at = {}, .queue = 5000, .shader = "Sprite", .mesh = "screen"});
+    Add({.name = "fade", .at = {}, .queue = 4000, .shader = "Sprite", .mesh = "screen"});
+    Add({.name = "tint", .at = {}, .queue = 4000, .shader = "Sprite", .mesh = "screen"});
+    Add({.name = "off", .at = {}, .queue = 1000, .mesh = "screen", .visible = false});
+    Add({.name = "box", .at = {0, 0, 10}});
+    list.CollectScreen(textures);
+    EXPECT_EQ(Order(), (Names{"fade", "tint", "flash"}));
+}
+
+}  // namespace
