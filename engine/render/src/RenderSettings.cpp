@@ -9,7 +9,7 @@ EnabledList<RenderSettings>& All() {
     return list;
 }
 RenderSettings* gLatest = nullptr;
-float gShadowDistance = 50.0f;
+float gShadowDistance = RenderSettings::kDefaultShadowDistance;
 }  // namespace
 
 void RenderSettings::Reflect(TypeBuilder<RenderSettings>& b) {

@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/runtime/Frame.h"
 #include "engine/sprite/SpriteCollection.h"
 #include "engine/sprite/UICamera.h"
@@ -74,6 +75,11 @@ const EngineServices::Row EngineServices::kRows[] = {
      [](Engine&) {
          UICamera::SetScreenSize({0.0f, 0.0f});
      }},
+    {"render quality",
+     [](Engine&, const Engine::Options&) {
+         RenderSettings::SetShadowDistance(RenderSettings::kDefaultShadowDistance);
+     },
+     [](Engine&) { RenderSettings::SetShadowDistance(RenderSettings::kDefaultShadowDistance); }},
     {"scenes", [](Engine&, const Engine::Options&) { SceneManager::Reset(); },
      [](Engine&) { SceneManager::Reset(); }},
     {"prefabs", [](Engine&, const Engine::Options&) { PrefabCache::Clear(); },

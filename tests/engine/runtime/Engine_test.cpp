@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputInjector.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/runtime/Frame.h"
 
 namespace {
@@ -45,6 +46,11 @@ const Leftover kLeftovers[] = {
      [] { return engine::Layers::NameToLayer("LeftBehind") < 0; }},
     {"content failures", [] { engine::ContentFailures::Report("left behind"); },
      [] { return engine::ContentFailures::Count() == 0; }},
+    {"shadow distance", [] { engine::RenderSettings::SetShadowDistance(3.0f); },
+     [] {
+         return engine::RenderSettings::ShadowDistance() ==
+                engine::RenderSettings::kDefaultShadowDistance;
+     }},
     {"frame hooks", [] { engine::Frame::SetInputHook([] { engine::Platform::Quit(); }); },
      [] {
          engine::Frame::Run(1.0f / 60.0f);

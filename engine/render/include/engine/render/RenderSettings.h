@@ -34,6 +34,7 @@ public:
 
     static float ShadowDistance();
     static void SetShadowDistance(float distance);
+    static constexpr float kDefaultShadowDistance = 50.0f;
 
 private:
     size_t mSlot = static_cast<size_t>(-1);
