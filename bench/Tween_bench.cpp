@@ -26,7 +26,8 @@ private:
 };
 
 // One frame's tween phase over objects × perObject tweens, started with their running number. The
-// tweens ping-pong, so none finishes during the run, and every one is stepped in every iteration.
+// tweens ping-pong (or start again as they end), so as many run at the end as at the start, and
+// every one is stepped in every iteration.
 void RunTweens(benchmark::State& state, int objects, int perObject,
                const std::function<void(engine::GameObject*, int)>& start) {
     engine::Engine eng({.contentRoot = EDO_CONTENT_DIR});
@@ -110,6 +111,31 @@ void BM_TweenUpdate1000TransformTweens(benchmark::State& state) {
     });
 }
 
+// Short tweens that end in every frame and are started again from their completion, as one-frame
+// effects are: each step gives its slot back and takes one again while the pass is under way.
+class Restarter : public engine::Component {
+public:
+    static void Reflect(engine::TypeBuilder<Restarter>& b) {
+        b.Message("OnBenchDone", &Restarter::OnDone);
+    }
+    engine::TweenArgs args;
+
+private:
+    void OnDone() { engine::Tween::ValueTo(gameObject(), args); }
+};
+
+void BM_TweenRestart1000ValuesEveryFrame(benchmark::State& state) {
+    engine::Registry::Register<Restarter>("Restarter");
+    RunTweens(state, 1000, 1, [](engine::GameObject* go, int) {
+        Restarter* r = go->AddComponent<Restarter>();
+        r->args.Set("from", 0.0f)
+            .Set("to", 1.0f)
+            .Set("time", 0.0f)
+            .Set("oncomplete", "OnBenchDone");
+        engine::Tween::ValueTo(go, r->args);
+    });
+}
+
 #define TWEEN_BENCH(fn) \
     BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true)
 TWEEN_BENCH(BM_TweenUpdate1000Values);
@@ -117,5 +143,6 @@ TWEEN_BENCH(BM_TweenUpdate1000ValuesWithOnUpdate);
 TWEEN_BENCH(BM_TweenUpdate1000ColorsWithOnUpdate);
 TWEEN_BENCH(BM_TweenUpdate1000PathMoves);
 TWEEN_BENCH(BM_TweenUpdate1000TransformTweens);
+TWEEN_BENCH(BM_TweenRestart1000ValuesEveryFrame);
 
 }  // namespace

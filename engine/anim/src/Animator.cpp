@@ -1,14 +1,38 @@
 #include "engine/anim/Animator.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "engine/anim/AnimatorControllerCache.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Report.h"
 
 namespace engine {
+namespace {
+
+// A missing part or an unknown name is reported once per controller, however many objects share
+// it: the key names the controller, not the object. Names are keyed by their hash, so a name and
+// its hash are one problem. Written into `out` on the stack, so that a repeat costs no
+// allocation.
+template <typename... A>
+std::string_view ControllerKey(fmt::memory_buffer& out, const AnimatorController& c,
+                               fmt::format_string<A...> f, A&&... a) {
+    fmt::format_to(std::back_inserter(out), "animator controller '{}': ", c.name);
+    fmt::format_to(std::back_inserter(out), f, std::forward<A>(a)...);
+    return {out.data(), out.size()};
+}
+
+std::string_view NameOf(const GameObject* go) {
+    return go ? std::string_view(go->name()) : std::string_view();
+}
+
+}  // namespace
 
 // A controller field is written as its name in content/anim/; one that fails to load is
 // reported by the controller cache and leaves the field null rather than failing the scene.
@@ -111,9 +135,12 @@ void Animator::Bind() {
         Transform* t = path.empty() ? &transform() : transform().Find(path);
         if (t) {
             mParts[i] = t->gameObject();
-        } else if (c->FirstReportOfPart(static_cast<int>(i))) {
-            Log::Warning("animator controller '{}': '{}' has no part '{}'; its tracks are skipped",
-                         c->name, gameObject()->name(), path);
+        } else {
+            fmt::memory_buffer key;
+            Report::WarningOnce(
+                ControllerKey(key, *c, "no part '{}'", path),
+                "animator controller '{}': '{}' has no part '{}'; its tracks are skipped", c->name,
+                NameOf(gameObject()), path);
         }
     }
 }
@@ -130,14 +157,14 @@ bool Animator::ParameterIndex(uint32_t id, std::string_view name, int& index) co
     if (!c) return false;
     index = c->FindParameter(id);
     if (index >= 0) return true;
-    if (c->FirstReportOfName(id, 'p')) {
-        if (name.empty())
-            Log::Warning("animator controller '{}' on '{}': no parameter with hash {}", c->name,
-                         gameObject() ? gameObject()->name() : std::string(), id);
-        else
-            Log::Warning("animator controller '{}' on '{}': no parameter '{}'", c->name,
-                         gameObject() ? gameObject()->name() : std::string(), name);
-    }
+    fmt::memory_buffer key;
+    const std::string_view problem = ControllerKey(key, *c, "no parameter {:08x}", id);
+    if (name.empty())
+        Report::WarningOnce(problem, "animator controller '{}' on '{}': no parameter with hash {}",
+                            c->name, NameOf(gameObject()), id);
+    else
+        Report::WarningOnce(problem, "animator controller '{}' on '{}': no parameter '{}'", c->name,
+                            NameOf(gameObject()), name);
     return false;
 }
 
@@ -195,15 +222,15 @@ void Animator::PlayHashed(uint32_t hash, std::string_view name, int layer) {
         Enter(mLayers[static_cast<size_t>(layer)], state);
         return;
     }
-    if (c->FirstReportOfName(hash, 's')) {
-        const std::string& who = gameObject() ? gameObject()->name() : std::string();
-        if (name.empty())
-            Log::Warning("animator controller '{}' on '{}': no state with hash {} to play", c->name,
-                         who, hash);
-        else
-            Log::Warning("animator controller '{}' on '{}': no state '{}' to play", c->name, who,
-                         name);
-    }
+    fmt::memory_buffer key;
+    const std::string_view problem = ControllerKey(key, *c, "no state {:08x}", hash);
+    if (name.empty())
+        Report::WarningOnce(problem,
+                            "animator controller '{}' on '{}': no state with hash {} to play",
+                            c->name, NameOf(gameObject()), hash);
+    else
+        Report::WarningOnce(problem, "animator controller '{}' on '{}': no state '{}' to play",
+                            c->name, NameOf(gameObject()), name);
 }
 
 int Animator::layerCount() const {

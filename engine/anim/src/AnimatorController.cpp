@@ -470,20 +470,4 @@ int AnimatorController::FindStateByShortName(int layer, uint32_t shortNameHash) 
     return -1;
 }
 
-bool AnimatorController::FirstReportOfPart(int part) const {
-    if (mReportedParts.size() < partPaths.size()) mReportedParts.resize(partPaths.size());
-    if (part < 0 || static_cast<size_t>(part) >= mReportedParts.size()) return false;
-    if (mReportedParts[static_cast<size_t>(part)]) return false;
-    mReportedParts[static_cast<size_t>(part)] = true;
-    return true;
-}
-
-bool AnimatorController::FirstReportOfName(uint32_t hash, char kind) const {
-    const uint64_t key = (static_cast<uint64_t>(static_cast<uint8_t>(kind)) << 32) | hash;
-    if (std::find(mReportedNames.begin(), mReportedNames.end(), key) != mReportedNames.end())
-        return false;
-    mReportedNames.push_back(key);
-    return true;
-}
-
 }  // namespace engine

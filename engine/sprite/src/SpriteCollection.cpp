@@ -4,10 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <unordered_set>
 
 #include "engine/core/Content.h"
-#include "engine/core/Log.h"
+#include "engine/core/Report.h"
 
 namespace engine {
 namespace {
@@ -15,12 +18,27 @@ namespace {
 struct Cache {
     // Keyed by the file's full path, so another content root reads its own files.
     std::unordered_map<std::string, std::unique_ptr<SpriteCollection>> loaded;
+    // Files that could not be used; they are not read again until the cache is cleared.
     std::unordered_set<std::string> failed;
 };
 Cache& TheCache() {
     static Cache* c = new Cache();
     return *c;
 }
+
+// A missing entry is reported once per page of a collection, as each page is its own file.
+// Written on the stack, so that a problem already reported costs no allocation.
+class PageKey {
+public:
+    PageKey(const SpriteCollection& c, std::string_view kind, std::string_view entry) {
+        fmt::format_to(std::back_inserter(mText), "sprites {}@{}x: no {} \"{}\"", c.name(),
+                       c.scale(), kind, entry);
+    }
+    std::string_view view() const { return {mText.data(), mText.size()}; }
+
+private:
+    fmt::memory_buffer mText;
+};
 
 template <int N>
 bool ReadVec(const nlohmann::json& j, const char* key, glm::vec<N, float>& out) {
@@ -54,7 +72,8 @@ const SpriteCollection* SpriteCollection::Get(std::string_view name, int scale) 
     else
         c->Parse(text, error);
     if (!error.empty()) {
-        Log::Error("sprite collection {}: {}; its sprites draw nothing", rel, error);
+        Report::ErrorOnce("sprite collection " + key,
+                          "sprite collection {}: {}; its sprites draw nothing", rel, error);
         cache.failed.insert(std::move(key));
         return nullptr;
     }
@@ -165,19 +184,19 @@ const Glyph* GlyphFont::Find(char32_t code) const {
 const GlyphFont* SpriteCollection::FindFont(std::string_view font) const {
     for (const GlyphFont& f : mFonts)
         if (f.name == font) return &f;
-    std::string key(font);
-    if (mReportedFonts.insert(key).second)
-        Log::Error("sprite collection {}: no font named \"{}\"; its text draws nothing", mName,
-                   key);
+    const PageKey key(*this, "font", font);
+    Report::ErrorOnce(key.view(),
+                      "sprite collection {}: no font named \"{}\"; its text draws nothing", mName,
+                      font);
     return nullptr;
 }
 
 int SpriteCollection::Find(std::string_view sprite) const {
     // Heterogeneous look-up would need a transparent hash; this runs only when a name changes.
-    std::string key(sprite);
-    if (auto it = mIndex.find(key); it != mIndex.end()) return it->second;
-    if (mReported.insert(key).second)
-        Log::Error("sprite collection {}: no sprite named \"{}\"; drawn as nothing", mName, key);
+    if (auto it = mIndex.find(std::string(sprite)); it != mIndex.end()) return it->second;
+    const PageKey key(*this, "sprite", sprite);
+    Report::ErrorOnce(key.view(), "sprite collection {}: no sprite named \"{}\"; drawn as nothing",
+                      mName, sprite);
     return kNotFound;
 }
 

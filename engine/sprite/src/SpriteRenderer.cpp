@@ -1,6 +1,7 @@
 #include "engine/sprite/SpriteRenderer.h"
 
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Report.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteCollection.h"
@@ -251,8 +253,10 @@ GLuint PageTexture(Gpu& g, const SpriteCollection& c) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     } else {
-        Log::Error("sprite collection {}: page {} cannot be loaded ({}); drawn as nothing",
-                   c.name(), c.imagePath(), error);
+        // Each device reads its pages afresh, so each reports the pages it cannot show.
+        Report::ErrorOnce(fmt::format("sprite page {} on device {}", c.imagePath(), g.device),
+                          "sprite collection {}: page {} cannot be loaded ({}); drawn as nothing",
+                          c.name(), c.imagePath(), error);
     }
     g.pages.emplace(&c, t);
     return t;

@@ -1,9 +1,13 @@
 #include "engine/sprite/TextMesh.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Report.h"
 #include "engine/sprite/SpriteCollection.h"
 
 namespace engine {
@@ -12,6 +16,19 @@ namespace {
 EnabledList<TextMesh>& List() {
     static auto* list = new EnabledList<TextMesh>();
     return *list;
+}
+
+// Once per font of a collection's page and character, however many texts show it. The key is
+// written on the stack, so that a glyph already reported costs no allocation.
+void ReportMissingGlyph(const SpriteCollection& c, const GlyphFont& f, const GameObject* go,
+                        char32_t code) {
+    fmt::memory_buffer key;
+    fmt::format_to(std::back_inserter(key), "sprites {}@{}x: font {}: no U+{:04X}", c.name(),
+                   c.scale(), f.name, static_cast<unsigned>(code));
+    const std::string_view who = go ? std::string_view(go->name()) : std::string_view();
+    Report::ErrorOnce(std::string_view(key.data(), key.size()),
+                      "text mesh on '{}': font {} has no glyph for U+{:04X}; drawn as a box", who,
+                      f.name, static_cast<unsigned>(code));
 }
 
 // The next code point of well-formed UTF-8 from `i`, which it moves on; U+FFFD for a bad byte
@@ -159,10 +176,7 @@ void TextMesh::Layout(const GlyphFont& f) {
         ++shown;
         const Glyph* g = f.Find(c == U'\t' ? U' ' : c);
         if (!g) {
-            if (f.FirstReportOf(c))
-                Log::Error("text mesh on '{}': font {} has no glyph for U+{:04X}; drawn as a box",
-                           gameObject() ? gameObject()->name() : std::string(), f.name,
-                           static_cast<unsigned>(c));
+            ReportMissingGlyph(*mCollection, f, gameObject(), c);
             g = box;
             if (!g) continue;
         }

@@ -245,6 +245,35 @@ TEST_F(AnimatorTest, ParametersStartAtTheirDefaultsAndAreSetByNameOrId) {
     EXPECT_EQ(log.Count("no parameter 'Jmp'"), 1) << "logged once per controller";
 }
 
+TEST_F(AnimatorTest, UnknownNamesAreLoggedOncePerControllerWhateverObjectOrFormTheyCameIn) {
+    // Two objects share "Moves"; "Layers" is another controller with the same gaps.
+    Animator* animators[] = {Make("Moves", "A"), Make("Moves", "B"), Make("Layers", "C")};
+    engine::LogCapture log;
+    const uint32_t hash = Animator::StringToHash("Jmp");
+    for (Animator* a : animators) {
+        a->SetBool("Jmp", true);
+        a->SetBool(hash, true);
+        a->GetBool("Jmp");
+        a->Play("Jmp");
+        a->Play(hash);
+    }
+    struct Row {
+        const char* line;
+        int count;
+    };
+    const Row rows[] = {
+        {"animator controller 'Moves' on 'A': no parameter 'Jmp'", 1},
+        {"animator controller 'Layers' on 'C': no parameter 'Jmp'", 1},
+        {"animator controller 'Moves' on 'A': no state 'Jmp' to play", 1},
+        {"animator controller 'Layers' on 'C': no state 'Jmp' to play", 1},
+        {"with hash", 0},  // the hash of a name already reported is the same problem
+        {"on 'B'", 0},     // another object of a controller already reported
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(log.Count(r.line), r.count) << r.line;
+    EXPECT_EQ(log.CountAtLevel(engine::LogLevel::Warning), 4);
+}
+
 TEST_F(AnimatorTest, ALaterLayerOverridesTheTracksItHasAndLeavesTheRest) {
     Animator* a = Make("Layers");
     EXPECT_EQ(a->layerCount(), 2);

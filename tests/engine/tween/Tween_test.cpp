@@ -641,19 +641,56 @@ TEST_F(TweenTest, AReceiverMayReplaceATweenNotYetSteppedThisFrame) {
     EXPECT_EQ(Trace("a").back(), "2:done()");
 }
 
-TEST_F(TweenTest, AReceiverMayReplaceItsOwnTween) {
-    GameObject* a = Make("a");
-    bool replaced = false;
-    ProbeOf(a).react = [&](const std::string&) {
-        if (replaced) return;
-        replaced = true;
-        Tween::Stop(a);
-        Tween::ValueTo(a, Linear(5.0f, 6.0f, 0.25f));  // takes the slot just freed
+TEST_F(TweenTest, AReceiverMayReplaceItsOwnTweenFromItsStartOrItsUpdate) {
+    struct Row {
+        const char* replaceOn;
+        std::vector<std::string> trace;
     };
-    Tween::ValueTo(a, Linear(0.0f, 1.0f, 1.0f));
+    // The new tween takes the slot just freed, in the middle of the old one's step; it must
+    // neither be stepped on in that frame nor lose its own first frame.
+    const Row rows[] = {
+        {"start", {"1:start()", "2:update(5.5)", "3:update(6)", "3:done()"}},
+        {"update", {"1:start()", "1:update(0.125)", "2:update(5.5)", "3:update(6)", "3:done()"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.replaceOn);
+        const std::string name = std::string("replaced on ") + r.replaceOn;
+        GameObject* go = Make(name);
+        const int64_t begun = engine::Time::frameCount();
+        bool replaced = false;
+        ProbeOf(go).react = [&, go](const std::string& m) {
+            if (replaced || m != r.replaceOn) return;
+            replaced = true;
+            Tween::Stop(go);
+            Tween::ValueTo(go, Linear(5.0f, 6.0f, 0.25f));
+        };
+        Tween::ValueTo(go, Linear(0.0f, 1.0f, 1.0f).Set("onstart", "OnTweenStart"));
+        Tick(4);
+        std::vector<std::string> trace;
+        for (const Event& e : events)
+            if (e.receiver == name)
+                trace.push_back(fmt::format("{}:{}({})", e.frame - begun, e.message, Text(e.arg)));
+        EXPECT_EQ(trace, r.trace);
+        EXPECT_EQ(TweenSystem::ActiveCount(), 0u);
+    }
+}
+
+TEST_F(TweenTest, ClearingFromAReceiverEndsTheStepUnderWay) {
+    GameObject* a = Make("a");
+    bool cleared = false;
+    ProbeOf(a).react = [&](const std::string&) {
+        if (cleared) return;
+        cleared = true;
+        TweenSystem::Clear();
+        // Lands where the cleared tween was; the step that sent the message must not take it
+        // for its own and finish it.
+        Tween::ValueTo(a, Linear(5.0f, 6.0f, 0.25f));
+    };
+    Tween::ValueTo(a, Linear(0.0f, 1.0f, 0.125f));  // its last update is its first
     Tick(4);
-    EXPECT_EQ(Trace("a"), (std::vector<std::string>{"1:update(0.125)", "2:update(5.5)",
-                                                    "3:update(6)", "3:done()"}));
+    EXPECT_EQ(Trace("a"), (std::vector<std::string>{"1:update(1)", "2:update(5.5)", "3:update(6)",
+                                                    "3:done()"}));
+    EXPECT_EQ(TweenSystem::ActiveCount(), 0u);
 }
 
 TEST_F(TweenTest, OnCompleteMayChainTheNextTween) {

@@ -73,16 +73,6 @@ public:
     int FindState(int layer, uint32_t fullPathHash) const;
     // The first state of `layer` with that short name, or -1.
     int FindStateByShortName(int layer, uint32_t shortNameHash) const;
-
-    // Whether this is the first report of a missing part or an unknown name for this
-    // controller, so that each is logged once however many objects share it.
-    // `kind` keeps parameter and state names apart.
-    bool FirstReportOfPart(int part) const;
-    bool FirstReportOfName(uint32_t hash, char kind) const;
-
-private:
-    mutable std::vector<bool> mReportedParts;
-    mutable std::vector<uint64_t> mReportedNames;
 };
 
 }  // namespace engine

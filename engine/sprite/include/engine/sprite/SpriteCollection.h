@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -47,11 +46,6 @@ struct GlyphFont {
 
     // The glyph of `code`, or null.
     const Glyph* Find(char32_t code) const;
-    // True the first time a missing `code` is reported, so that each is logged once.
-    bool FirstReportOf(char32_t code) const { return mReported.insert(code).second; }
-
-private:
-    mutable std::unordered_set<char32_t> mReported;
 };
 
 class SpriteCollection {
@@ -91,7 +85,6 @@ private:
     std::vector<SpriteFrame> mFrames;
     std::unordered_map<std::string, int> mIndex;
     std::vector<GlyphFont> mFonts;
-    mutable std::unordered_set<std::string> mReported, mReportedFonts;
 };
 
 }  // namespace engine

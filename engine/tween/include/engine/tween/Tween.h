@@ -10,8 +10,8 @@
 // A tween lives on its object and steps in the frame's tween phase, after Update and sequences.
 // Messages reach components through GameObject::SendMessage; targets are held by handle, so a
 // tween whose object or message target has been destroyed goes quiet instead of crashing.
-// A bad argument (an unknown name, a wrong type, a missing value) is logged once per distinct
-// problem until the engine is torn down, and the argument or the tween is left out.
+// A bad argument (an unknown name, a wrong type, a missing value) is reported once per distinct
+// problem (engine::Report), and the argument or the tween is left out.
 #include <glm/glm.hpp>
 
 #include <concepts>
@@ -97,15 +97,15 @@ public:
 
     // An unknown name or a value of the wrong type is logged as an error and ignored. Ints are
     // taken where floats are expected, and any message-argument value as a params value.
-    TweenArgs& Set(std::string_view name, Value v);
+    TweenArgs& Set(std::string_view argName, Value v);
     // Lets `Set("time", 0.5)` compile: a double would otherwise match no alternative.
     template <std::floating_point D>
-    requires(!std::same_as<D, float>) TweenArgs& Set(std::string_view name, D v) {
-        return Set(name, Value(static_cast<float>(v)));
+    requires(!std::same_as<D, float>) TweenArgs& Set(std::string_view argName, D v) {
+        return Set(argName, Value(static_cast<float>(v)));
     }
     // Lets `Set("path", {a, b, c})` compile.
-    TweenArgs& Set(std::string_view name, std::initializer_list<glm::vec3> points) {
-        return Set(name, Value(std::vector<glm::vec3>(points)));
+    TweenArgs& Set(std::string_view argName, std::initializer_list<glm::vec3> points) {
+        return Set(argName, Value(std::vector<glm::vec3>(points)));
     }
 
     // ValueTo's ends are two floats, two vectors or two colours; a transform tween takes vectors.
@@ -194,8 +194,7 @@ public:
     // Steps every tween once; the frame driver calls it in the tween phase. Tweens started by a
     // message sent from in here take their first step in the next frame.
     static void Update();
-    // Drops every tween without messages, and forgets which errors were logged (engine
-    // teardown).
+    // Drops every tween without messages (engine start and teardown).
     static void Clear();
     static size_t ActiveCount();
 };
