@@ -74,7 +74,7 @@ std::string ExecutableDir() {
 // The run's outcome: content that failed to load or a callback that threw means it could not
 // do its work; error lines the game logs for developers do not.
 int RunStatus(engine::Engine& eng) {
-    return engine::ContentFailures::Count() > 0 || eng.world().callbackFailures() > 0 ? 1 : 0;
+    return engine::ContentFailures::count() > 0 || eng.world().callbackFailures() > 0 ? 1 : 0;
 }
 
 bool StartGame(const Options& o) {
@@ -460,7 +460,7 @@ int main(int argc, char** argv) {
                               o.record);
         inputRecorder.Finish(engine::Time::frameCount());
         // Leaving the program counts as going to the background: the game saves.
-        if (engine::World::Exists()) engine::World::Get().SendApplicationPause(true);
+        if (engine::World::exists()) engine::World::Get().SendApplicationPause(true);
         CloseWindow(window);
     }
     SDL_Quit();

@@ -77,7 +77,7 @@ void RunAnimators(benchmark::State& state, bool withEvents) {
     for (auto _ : state)
         engine::AnimatorSystem::Update();
     state.SetItemsProcessed(state.iterations() * kAnimators);
-    if (engine::AnimatorSystem::ActiveCount() != kAnimators)
+    if (engine::AnimatorSystem::activeCount() != kAnimators)
         state.SkipWithError("animators went missing");
 }
 

@@ -122,7 +122,7 @@ void BM_PhysicsStepOfALongScene(benchmark::State& state) {
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
-    const Physics::Stats s = Physics::GetStats();
+    const Physics::Stats s = Physics::stats();
     state.counters["contacts"] = s.contacts;
     state.counters["pairTests"] = s.pairTests;
 }

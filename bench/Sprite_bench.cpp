@@ -37,8 +37,8 @@ void BM_SpritePrepare200(benchmark::State& state) {
     engine::SpriteRenderer::Prepare();
     for (auto _ : state)
         engine::SpriteRenderer::Prepare();
-    state.counters["quads"] = engine::SpriteRenderer::LastStats().quads;
-    state.counters["batches"] = static_cast<double>(engine::SpriteRenderer::Batches().size());
+    state.counters["quads"] = engine::SpriteRenderer::lastStats().quads;
+    state.counters["batches"] = static_cast<double>(engine::SpriteRenderer::batches().size());
     state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(BM_SpritePrepare200);
@@ -63,7 +63,7 @@ void BM_SpriteDraw200(benchmark::State& state) {
         device->RenderFrame();
         device->Finish();
     }
-    state.counters["draws"] = engine::SpriteRenderer::LastStats().drawCalls;
+    state.counters["draws"] = engine::SpriteRenderer::lastStats().drawCalls;
     engine::UICamera::SetScreenSize({0, 0});
 }
 BENCHMARK(BM_SpriteDraw200)->Unit(benchmark::kMicrosecond);

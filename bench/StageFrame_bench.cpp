@@ -91,7 +91,7 @@ void BM_RenderStageFrame(benchmark::State& state) {
         state.SkipWithError("the stage did not start");
         return;
     }
-    engine::Camera* main = engine::Camera::Main();
+    engine::Camera* main = engine::Camera::main();
     engine::GameObject* bgObject = eng.world().Find("BGCamera");
     engine::Camera* bg = bgObject ? bgObject->GetComponent<engine::Camera>() : nullptr;
     if (!main) {

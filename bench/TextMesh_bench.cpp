@@ -51,8 +51,8 @@ void BM_TextMeshPreparePage(benchmark::State& state) {
     engine::SpriteRenderer::Prepare();
     for (auto _ : state)
         engine::SpriteRenderer::Prepare();
-    state.counters["quads"] = engine::SpriteRenderer::LastStats().quads;
-    state.counters["batches"] = static_cast<double>(engine::SpriteRenderer::Batches().size());
+    state.counters["quads"] = engine::SpriteRenderer::lastStats().quads;
+    state.counters["batches"] = static_cast<double>(engine::SpriteRenderer::batches().size());
 }
 BENCHMARK(BM_TextMeshPreparePage)->Unit(benchmark::kMicrosecond);
 

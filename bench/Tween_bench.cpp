@@ -45,7 +45,7 @@ void RunTweens(benchmark::State& state, int objects, int perObject,
         engine::TweenSystem::Update();
     const size_t want = static_cast<size_t>(objects * perObject);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(want));
-    if (engine::TweenSystem::ActiveCount() != want) state.SkipWithError("tweens ended");
+    if (engine::TweenSystem::activeCount() != want) state.SkipWithError("tweens ended");
 }
 
 engine::TweenArgs Looping(int i) {

@@ -170,11 +170,11 @@ SaveData::Opened SaveData::Open(std::string_view fileName, bool (SaveData::*save
                                 std::string_view createdLog, std::vector<std::uint8_t>& bytes) {
     const std::string path = PathOf(fileName);
     engine::FileReadResult read = engine::ReadFileBytes(path);
-    if (read.Ok()) {
+    if (read.ok()) {
         bytes = std::move(read.bytes);
         return Opened::Read;
     }
-    if (read.Missing()) {
+    if (read.missing()) {
         // Only this file is written, from values nothing has changed yet, so this cannot
         // clobber a file still waiting to be read.
         if ((this->*save)()) engine::Log::Info("{}", createdLog);
@@ -287,10 +287,10 @@ bool SaveData::WriteFile(std::string_view fileName, SaveWriter& w) {
     // from a later build with more fields keeps them.
     std::vector<std::uint8_t>& bytes = w.Bytes();
     engine::FileReadResult old = engine::ReadFileBytes(path);
-    if (old.Ok() && old.bytes.size() > bytes.size()) {
+    if (old.ok() && old.bytes.size() > bytes.size()) {
         bytes.insert(bytes.end(), old.bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size()),
                      old.bytes.end());
-    } else if (!old.Ok() && !old.Missing()) {
+    } else if (!old.ok() && !old.missing()) {
         engine::Log::Warning("cannot read {} before saving, its trailing bytes are lost: {}", path,
                              old.error);
     }

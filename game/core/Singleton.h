@@ -17,7 +17,7 @@ public:
     // if none), with an error log when there is none.
     static T* Instance() {
         if (T* t = sInstance.Get(); t && !t->isBeingDestroyed()) return t;
-        T* found = engine::World::Exists() ? engine::World::Get().FindObjectOfType<T>() : nullptr;
+        T* found = engine::World::exists() ? engine::World::Get().FindObjectOfType<T>() : nullptr;
         sInstance = engine::Ref<T>(found);
         if (!found)
             engine::Log::Error("An instance of {} is needed in the scene, but there is none.",

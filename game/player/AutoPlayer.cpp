@@ -311,7 +311,7 @@ void AutoPlayer::Update() {
             return;
         }
     }
-    if (mWait > 0.0f || airborne || engine::InputInjector::Busy() ||
+    if (mWait > 0.0f || airborne || engine::InputInjector::busy() ||
         body.z >= NinjaPlayer::GoalRunningStartZ)
         return;
     const int lane = std::clamp(static_cast<int>(std::lround((body.x - kFirstLaneX) / kLaneWidth)),

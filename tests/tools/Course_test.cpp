@@ -305,7 +305,7 @@ TEST(CourseVolumes, HelperVolumesFollowTheNeighbours) {
 }
 
 TEST(CourseVolumes, MeshTriangleTableMatchesTheEngine) {
-    for (const std::string& name : engine::MeshLibrary::BuiltInNames()) {
+    for (const std::string& name : engine::MeshLibrary::builtInNames()) {
         if (name == "screen") continue;
         SCOPED_TRACE(name);
         const engine::Mesh* mesh = engine::MeshLibrary::Find(name);

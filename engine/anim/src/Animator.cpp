@@ -333,7 +333,7 @@ Animator::Outcome Animator::SendEvents(size_t layer, double from, double to, boo
             const double at = base + e.time;
             if (at > to) return Outcome::Continue;
             if (fromInclusive ? at < from : at <= from) continue;
-            const ObjectHandle self = Handle();
+            const ObjectHandle self = handle();
             gameObject()->SendMessage(e.message, e.arg);
             // A scene loaded at once from a receiver deletes this animator there and then.
             if (Object::Resolve(self) != this) return Outcome::Stop;

@@ -61,7 +61,7 @@ void AnimatorSystem::Update() {
     if (r.holes > 0) CloseHoles();
 }
 
-size_t AnimatorSystem::ActiveCount() {
+size_t AnimatorSystem::activeCount() {
     return All().list.size() - All().holes;
 }
 

@@ -26,16 +26,16 @@ void Audio::Shutdown() {
     Replace(nullptr);
 }
 
-AudioBackend& Audio::Backend() {
+AudioBackend& Audio::backend() {
     if (!gBackend) Replace(audio_backends::MakeNull());
     return *gBackend;
 }
 
 void Audio::Update(float realDelta) {
-    Backend().Update(realDelta);
+    backend().Update(realDelta);
 }
 
-uint64_t Audio::BackendSerial() {
+uint64_t Audio::backendSerial() {
     return gBackendSerial;
 }
 

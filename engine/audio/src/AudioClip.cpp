@@ -141,9 +141,9 @@ std::shared_ptr<const AudioClip> AudioClips::Load(std::string_view path) {
     const std::string file = Content::Path(std::string(path) + ".wav");
     std::shared_ptr<const AudioClip> result;
     FileReadResult read = ReadFileBytes(file);
-    if (read.Missing()) {
+    if (read.missing()) {
         ContentFailures::Report("sound '" + std::string(path) + "': " + file + " not found");
-    } else if (!read.Ok()) {
+    } else if (!read.ok()) {
         ContentFailures::Report("sound '" + std::string(path) + "': cannot read " + file + ": " +
                                 read.error);
     } else {

@@ -31,7 +31,7 @@ struct FieldTraits<std::shared_ptr<const AudioClip>> {
 AudioSource::AudioSource() = default;
 
 AudioSource::~AudioSource() {
-    if (HasVoice()) Audio::Backend().DestroyVoice(mVoice);
+    if (hasVoice()) Audio::backend().DestroyVoice(mVoice);
 }
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& b) {
@@ -49,15 +49,15 @@ void AudioSource::Awake() {
     if (playOnAwake && clip) Play();
 }
 
-bool AudioSource::HasVoice() const {
-    return mVoice >= 0 && mVoiceSerial == Audio::BackendSerial();
+bool AudioSource::hasVoice() const {
+    return mVoice >= 0 && mVoiceSerial == Audio::backendSerial();
 }
 
 int AudioSource::Voice() {
-    if (!HasVoice()) {
-        AudioBackend& backend = Audio::Backend();
+    if (!hasVoice()) {
+        AudioBackend& backend = Audio::backend();
         mVoice = backend.CreateVoice();
-        mVoiceSerial = Audio::BackendSerial();
+        mVoiceSerial = Audio::backendSerial();
         backend.SetVolume(mVoice, mVolume);
     }
     return mVoice;
@@ -65,35 +65,35 @@ int AudioSource::Voice() {
 
 void AudioSource::SetVolume(float v) {
     mVolume = std::clamp(v, 0.0f, 1.0f);
-    if (HasVoice()) Audio::Backend().SetVolume(mVoice, mVolume);
+    if (hasVoice()) Audio::backend().SetVolume(mVoice, mVolume);
 }
 
 void AudioSource::Play() {
-    Audio::Backend().Play(Voice(), clip, loop, mVolume);
+    Audio::backend().Play(Voice(), clip, loop, mVolume);
 }
 
 void AudioSource::Pause() {
-    if (HasVoice()) Audio::Backend().Pause(mVoice);
+    if (hasVoice()) Audio::backend().Pause(mVoice);
 }
 
 void AudioSource::UnPause() {
-    if (HasVoice()) Audio::Backend().Resume(mVoice);
+    if (hasVoice()) Audio::backend().Resume(mVoice);
 }
 
 void AudioSource::Stop() {
-    if (HasVoice()) Audio::Backend().Stop(mVoice);
+    if (hasVoice()) Audio::backend().Stop(mVoice);
 }
 
 bool AudioSource::isPlaying() const {
-    return HasVoice() && Audio::Backend().IsPlaying(mVoice);
+    return hasVoice() && Audio::backend().IsPlaying(mVoice);
 }
 
 bool AudioSource::isPaused() const {
-    return HasVoice() && Audio::Backend().IsPaused(mVoice);
+    return hasVoice() && Audio::backend().IsPaused(mVoice);
 }
 
 float AudioSource::time() const {
-    return HasVoice() ? Audio::Backend().Position(mVoice) : 0.0f;
+    return hasVoice() ? Audio::backend().Position(mVoice) : 0.0f;
 }
 
 void RegisterAudioTypes() {

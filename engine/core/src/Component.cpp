@@ -15,7 +15,7 @@ Transform& Component::transform() const {
     return mGameObject->transform();
 }
 
-const char* Component::TypeName() const {
+const char* Component::typeName() const {
     return mType ? mType->name.c_str() : "Component";
 }
 

@@ -18,7 +18,7 @@ void Content::SetRoot(std::string root) {
     RootPath() = std::move(root);
 }
 
-const std::string& Content::Root() {
+const std::string& Content::root() {
     return RootPath();
 }
 
@@ -53,7 +53,7 @@ void ContentFailures::Report(const std::string& message) {
     ++gFailures;
     Log::Error("{}", message);
 }
-int ContentFailures::Count() {
+int ContentFailures::count() {
     return gFailures;
 }
 void ContentFailures::Reset() {

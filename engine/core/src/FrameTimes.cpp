@@ -13,10 +13,10 @@ const char* FramePhaseName(FramePhase p) {
     return names[static_cast<size_t>(p)];
 }
 
-const FrameTimes::Phases& FrameTimes::PhaseTimes() {
+const FrameTimes::Phases& FrameTimes::phaseTimes() {
     return gTimes;
 }
-int FrameTimes::FixedStepsLastFrame() {
+int FrameTimes::fixedStepsLastFrame() {
     return gFixedSteps;
 }
 void FrameTimes::SetPhaseTime(FramePhase p, double milliseconds) {

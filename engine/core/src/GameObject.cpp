@@ -55,7 +55,7 @@ bool GameObject::SendMessage(std::string_view name, const MessageArg& arg) {
 bool GameObject::SendMessage(MessageId id, const MessageArg& arg) {
     if (mDestroying || !activeInHierarchy()) return false;
     bool received = false;
-    const ObjectHandle self = Handle();
+    const ObjectHandle self = handle();
     // Index: a receiver may add components to this object, or even end it (an immediate scene
     // load), after which nothing of it may be touched.
     for (size_t i = 0; i < mComponents.size(); ++i) {
@@ -66,7 +66,7 @@ bool GameObject::SendMessage(MessageId id, const MessageArg& arg) {
             try {
                 m->call(c, arg);
             } catch (const std::exception& e) {
-                if (World::Exists())
+                if (World::exists())
                     World::Get().ReportCallbackFailure(e.what(), c, MessageName(id).c_str());
             }
             if (Object::Resolve(self) != this) return true;

@@ -63,7 +63,7 @@ void Log::SetLevel(LogLevel level) {
         sink->set_level(ToSpd(level));
 }
 
-LogLevel Log::Level() {
+LogLevel Log::level() {
     return State().level;
 }
 
@@ -124,7 +124,7 @@ void LogCapture::Add(LogLevel level, std::string_view text) {
     mLines.push_back({level, std::string(text)});
 }
 
-std::vector<LogCapture::Line> LogCapture::Lines() const {
+std::vector<LogCapture::Line> LogCapture::lines() const {
     std::lock_guard lock(mMutex);
     return mLines;
 }

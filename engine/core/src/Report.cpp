@@ -90,7 +90,7 @@ bool Report::Seen(std::string_view key) {
     return Reported().find(key) != Reported().end();
 }
 
-size_t Report::Count() {
+size_t Report::count() {
     return Reported().size();
 }
 

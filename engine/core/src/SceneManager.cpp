@@ -46,7 +46,7 @@ void SceneManager::LoadScene(std::string_view name) {
 const std::string& SceneManager::GetActiveSceneName() {
     return gActive;
 }
-bool SceneManager::IsLoadPending() {
+bool SceneManager::isLoadPending() {
     return gHasPending;
 }
 

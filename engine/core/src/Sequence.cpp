@@ -197,7 +197,7 @@ void SequenceScheduler::StepAll() {
             v.end());
 }
 
-size_t SequenceScheduler::ActiveCount() {
+size_t SequenceScheduler::activeCount() {
     size_t n = 0;
     for (SequenceSet* s : Listed())
         if (s) n += s->mEntries.size();

@@ -38,7 +38,7 @@ World::World() {
 
 World::~World() {
     for (GameObject* go : mObjects)
-        if (!go->transform().parent()) mDestroyQueue.push_back(go->Handle());
+        if (!go->transform().parent()) mDestroyQueue.push_back(go->handle());
     FlushDestroys();
     if (gWorld == this) gWorld = nullptr;
 }
@@ -46,7 +46,7 @@ World::~World() {
 World& World::Get() {
     return *gWorld;
 }
-bool World::Exists() {
+bool World::exists() {
     return gWorld != nullptr;
 }
 
@@ -63,7 +63,7 @@ void World::Invoke(Component* c, const char* phase, F&& f) {
 
 void World::ReportCallbackFailure(const char* what, const Component* c, const char* phase) {
     ++mCallbackFailures;
-    Log::Error("{} of {} on {} threw: {}", phase, c ? c->TypeName() : "?",
+    Log::Error("{} of {} on {} threw: {}", phase, c ? c->typeName() : "?",
                c && c->gameObject() ? c->gameObject()->name() : std::string("?"), what);
 }
 
@@ -259,17 +259,17 @@ void World::Destroy(GameObject* go) {
         for (Component* c : g->mComponents)
             c->mDestroying = true;
     });
-    mDestroyQueue.push_back(go->Handle());
+    mDestroyQueue.push_back(go->handle());
 }
 
 void World::Destroy(Component* c) {
     if (!c || c->mDestroying) return;
     if (!c->mInWorld) {
-        Log::Warning("Destroy of a {} ignored: it is not live", c->TypeName());
+        Log::Warning("Destroy of a {} ignored: it is not live", c->typeName());
         return;
     }
     c->mDestroying = true;
-    mDestroyQueue.push_back(c->Handle());
+    mDestroyQueue.push_back(c->handle());
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {
@@ -415,7 +415,7 @@ GameObject* World::CloneInto(CloneSet& set, const GameObject* original) {
             if (sc->mDestroying) continue;
             if (!sc->mType || !sc->mType->create) {
                 Log::Warning("{} on {} is not registered and is left out of the copy",
-                             sc->TypeName(), src->name());
+                             sc->typeName(), src->name());
                 continue;
             }
             Component* dc = sc->mType->create();

@@ -218,7 +218,7 @@ void DebugGui::BeginFrame() {
         gState.inFrame = false;
     }
     if (!Platform::isDebugBuild()) return;
-    gState.panel.Record(FrameTimes::PhaseTimes(), Time::unscaledDeltaTime());
+    gState.panel.Record(FrameTimes::phaseTimes(), Time::unscaledDeltaTime());
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

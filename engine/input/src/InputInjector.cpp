@@ -39,7 +39,7 @@ bool InputInjector::Swipe(glm::vec2 from, glm::vec2 to) {
     return true;
 }
 
-bool InputInjector::Busy() {
+bool InputInjector::busy() {
     return gQueue.count > 0;
 }
 

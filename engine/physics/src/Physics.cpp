@@ -32,8 +32,8 @@ void Physics::SetAutoSyncTransforms(bool on) {
     PhysicsWorld::Get().SetAutoSync(on);
 }
 
-bool Physics::AutoSyncTransforms() {
-    return PhysicsWorld::Get().AutoSync();
+bool Physics::autoSyncTransforms() {
+    return PhysicsWorld::Get().autoSync();
 }
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -88,7 +88,7 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
     return PhysicsWorld::Get().Ignored(a, b);
 }
 
-Physics::Stats Physics::GetStats() {
+Physics::Stats Physics::stats() {
     return PhysicsWorld::Get().Stats();
 }
 

@@ -47,7 +47,7 @@ public:
                 std::vector<Collider*>& out);
 
     void SetAutoSync(bool on) { mAutoSync = on; }
-    bool AutoSync() const { return mAutoSync; }
+    bool autoSync() const { return mAutoSync; }
     void SetIgnore(int a, int b, bool ignore);
     bool Ignored(int a, int b) const { return !((mCollide[a] >> b) & 1u); }
     Physics::Stats Stats() const;

@@ -78,7 +78,7 @@ void Platform::Quit() {
 bool Platform::quitRequested() {
     return gQuit;
 }
-bool Platform::BuiltForDebug() {
+bool Platform::builtForDebug() {
     return kBuiltForDebug;
 }
 

@@ -36,11 +36,11 @@ void Camera::OnDisable() {
     Cameras().Remove(mSlot);
 }
 
-const std::vector<Camera*>& Camera::Enabled() {
+const std::vector<Camera*>& Camera::allEnabled() {
     return Cameras().items();
 }
 
-Camera* Camera::Main() {
+Camera* Camera::main() {
     Camera* best = nullptr;
     for (Camera* c : Cameras().items())
         if (c->gameObject()->CompareTag("MainCamera") &&

@@ -70,11 +70,11 @@ uint32_t DrawList::TextureFor(MeshRenderer& r, Textures& textures) {
 }
 
 void DrawList::Prepare(Textures& textures) {
-    for (StaticBatch* b : StaticBatch::Enabled()) {
-        if (b->NeedsRebuild()) b->Build();
+    for (StaticBatch* b : StaticBatch::allEnabled()) {
+        if (b->needsRebuild()) b->Build();
         ResolveGroupTextures(b->mGroups, textures);
     }
-    for (PropSet* s : PropSet::Enabled()) {
+    for (PropSet* s : PropSet::allEnabled()) {
         if (!s->visible) continue;
         s->Prepare();
         ResolveGroupTextures(s->mGroups, textures);
@@ -106,9 +106,9 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
     const Frustum frustum(mViewProjection);
     mDepthRow = glm::vec4(mView[0][2], mView[1][2], mView[2][2], mView[3][2]);
     const glm::vec3 eye = camera.transform().position();
-    const float shadowDistance = RenderSettings::ShadowDistance();
+    const float shadowDistance = RenderSettings::shadowDistance();
 
-    for (StaticBatch* b : StaticBatch::Enabled()) {
+    for (StaticBatch* b : StaticBatch::allEnabled()) {
         for (const StaticBatch::Group& g : b->mGroups) {
             if (!camera.DrawsLayer(g.layer)) continue;
             if (!frustum.Intersects(g.bounds)) {
@@ -119,7 +119,7 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
                 g.bounds);
         }
     }
-    for (PropSet* s : PropSet::Enabled()) {
+    for (PropSet* s : PropSet::allEnabled()) {
         if (!s->visible || s->mGroups.empty()) continue;
         if (!camera.DrawsLayer(s->gameObject()->layer())) continue;
         const glm::mat4 model = s->transform().localToWorldMatrix();
@@ -131,7 +131,7 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
             Add(g.mesh.get(), model, &g.material, g.shader, textures.Handle(g.texture),
                 g.mesh->bounds.Transformed(model));
     }
-    for (MeshRenderer* mr : MeshRenderer::Enabled()) {
+    for (MeshRenderer* mr : MeshRenderer::allEnabled()) {
         if (!mr->visible || mr->mBatch) continue;
         const Mesh* mesh = mr->ResolvedMesh();
         if (!mesh || mesh->screenSpace) continue;
@@ -152,7 +152,7 @@ void DrawList::CollectScreen(Textures& textures) {
     Clear();
     mView = mViewProjection = glm::mat4(1.0f);
     mDepthRow = glm::vec4(0.0f);
-    for (MeshRenderer* mr : MeshRenderer::Enabled()) {
+    for (MeshRenderer* mr : MeshRenderer::allEnabled()) {
         if (!mr->visible) continue;
         const Mesh* mesh = mr->ResolvedMesh();
         if (!mesh || !mesh->screenSpace) continue;

@@ -215,7 +215,7 @@ struct GraphicsDevice::Impl {
         stats = FrameStats{};
         meshes.FreeReleased();
         gl.Invalidate();
-        const RenderSettings& settings = RenderSettings::Current();
+        const RenderSettings& settings = RenderSettings::current();
 
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
@@ -226,7 +226,7 @@ struct GraphicsDevice::Impl {
 
         DrawList::Prepare(textures);
         cameras.clear();
-        for (Camera* cam : Camera::Enabled())
+        for (Camera* cam : Camera::allEnabled())
             cameras.push_back(cam);
         std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
             if (a->depth != b->depth) return a->depth < b->depth;

@@ -203,7 +203,7 @@ bool MeshLibrary::Add(const std::string& name, Mesh mesh) {
     return true;
 }
 
-const std::vector<std::string>& MeshLibrary::BuiltInNames() {
+const std::vector<std::string>& MeshLibrary::builtInNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
         for (const auto& [k, v] : Builders())

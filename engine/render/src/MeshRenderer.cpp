@@ -22,7 +22,7 @@ void MeshRenderer::OnDisable() {
     if (mBatch) mBatch->Forget(this);
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::Enabled() {
+const std::vector<MeshRenderer*>& MeshRenderer::allEnabled() {
     return Renderers().items();
 }
 

@@ -63,7 +63,7 @@ void PropSet::OnDisable() {
     Sets().Remove(mSlot);
 }
 
-const std::vector<PropSet*>& PropSet::Enabled() {
+const std::vector<PropSet*>& PropSet::allEnabled() {
     return Sets().items();
 }
 

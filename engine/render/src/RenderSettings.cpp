@@ -33,14 +33,14 @@ void RenderSettings::OnDisable() {
     if (gLatest == this) gLatest = All().items().empty() ? nullptr : All().items().back();
 }
 
-const RenderSettings& RenderSettings::Current() {
+const RenderSettings& RenderSettings::current() {
     if (gLatest) return *gLatest;
     // A plain object, never in the world, holding the defaults.
     static const RenderSettings* defaults = new RenderSettings();
     return *defaults;
 }
 
-float RenderSettings::ShadowDistance() {
+float RenderSettings::shadowDistance() {
     return gShadowDistance;
 }
 

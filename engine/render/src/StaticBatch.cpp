@@ -26,7 +26,7 @@ void StaticBatch::OnDisable() {
     Release();
 }
 
-const std::vector<StaticBatch*>& StaticBatch::Enabled() {
+const std::vector<StaticBatch*>& StaticBatch::allEnabled() {
     return Batches().items();
 }
 
@@ -46,7 +46,7 @@ void StaticBatch::Forget(MeshRenderer* r) {
     mChanged = true;
 }
 
-bool StaticBatch::NeedsRebuild() const {
+bool StaticBatch::needsRebuild() const {
     if (!mBuilt || mChanged) return true;
     for (const MeshRenderer* r : mMembers)
         if (r->visible != r->mWasVisible) return true;

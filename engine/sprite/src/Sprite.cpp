@@ -18,7 +18,7 @@ void Sprite::OnDisable() {
     List().Remove(mEnabledSlot);
 }
 
-const std::vector<Sprite*>& Sprite::Enabled() {
+const std::vector<Sprite*>& Sprite::allEnabled() {
     return List().items();
 }
 

@@ -266,7 +266,7 @@ GLuint PageTexture(Gpu& g, const SpriteCollection& c) {
 
 void SpriteRenderer::Prepare() {
     State& st = S();
-    const UICamera* cam = UICamera::Current();
+    const UICamera* cam = UICamera::current();
     const glm::vec2 native = cam ? cam->nativeResolution : UICamera::kDefaultNative;
     const glm::vec2 target = UICamera::TargetFor(native);
     st.halfSize = target * 0.5f;
@@ -274,14 +274,14 @@ void SpriteRenderer::Prepare() {
 
     st.items.clear();
     uint32_t seq = 0;
-    for (Sprite* s : Sprite::Enabled()) {
+    for (Sprite* s : Sprite::allEnabled()) {
         if (!s->visible || s->isBeingDestroyed()) continue;
         const SpriteFrame* f = s->Resolve(scale);
         if (!f) continue;
         st.items.push_back({s->transform().position().z, s->order, seq++, s, f, nullptr});
     }
     int texts = 0;
-    for (TextMesh* t : TextMesh::Enabled()) {
+    for (TextMesh* t : TextMesh::allEnabled()) {
         if (!t->visible || t->isBeingDestroyed()) continue;
         // One unit of the camera is a target pixel: the page follows the drawn size.
         const glm::mat4& m = t->transform().localToWorldMatrix();
@@ -379,15 +379,15 @@ void SpriteRenderer::Draw(GraphicsDevice& device) {
     glDepthMask(GL_TRUE);
 }
 
-const std::vector<SpriteRenderer::Batch>& SpriteRenderer::Batches() {
+const std::vector<SpriteRenderer::Batch>& SpriteRenderer::batches() {
     return S().batches;
 }
 
-const std::vector<const Sprite*>& SpriteRenderer::DrawOrder() {
+const std::vector<const Sprite*>& SpriteRenderer::drawOrder() {
     return S().order;
 }
 
-const SpriteRenderer::Stats& SpriteRenderer::LastStats() {
+const SpriteRenderer::Stats& SpriteRenderer::lastStats() {
     return S().stats;
 }
 

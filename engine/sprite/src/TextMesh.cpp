@@ -103,7 +103,7 @@ void TextMesh::OnDisable() {
     List().Remove(mEnabledSlot);
 }
 
-const std::vector<TextMesh*>& TextMesh::Enabled() {
+const std::vector<TextMesh*>& TextMesh::allEnabled() {
     return List().items();
 }
 

@@ -14,7 +14,7 @@ struct Space {
     int pageScale;
 };
 Space CurrentSpace() {
-    const UICamera* cam = UICamera::Current();
+    const UICamera* cam = UICamera::current();
     const glm::vec2 native = cam ? cam->nativeResolution : UICamera::kDefaultNative;
     return {native,
             {static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight())},
@@ -55,7 +55,7 @@ void UIButton::Send(const std::string& message, Name& cache) {
         cache.id = InternMessage(message);
         cache.set = true;
     }
-    GameObject* to = target.IsSet() ? target.Get() : gameObject();
+    GameObject* to = target.isSet() ? target.Get() : gameObject();
     if (to) to->SendMessage(cache.id);
 }
 

@@ -8,7 +8,7 @@ EnabledList<UICamera>& List() {
 }
 }  // namespace
 
-UICamera* UICamera::Current() {
+UICamera* UICamera::current() {
     const auto& items = List().items();
     return items.empty() ? nullptr : items.front();
 }

@@ -145,19 +145,19 @@ template <typename Match>
 void StopWhere(GameObject* target, Match match) {
     if (!target) return;
     TweenPool& p = TweenPool::Get();
-    const ObjectHandle h = target->Handle();
+    const ObjectHandle h = target->handle();
     for (uint32_t i = 0; i < p.size(); ++i)
-        if (p.IsLive(i) && p[i].owner.Handle() == h && match(p[i])) p.Release(i);
+        if (p.IsLive(i) && p[i].owner.handle() == h && match(p[i])) p.Release(i);
 }
 
 template <typename Match>
 int CountWhere(GameObject* target, Match match) {
     if (!target) return 0;
     const TweenPool& p = TweenPool::Get();
-    const ObjectHandle h = target->Handle();
+    const ObjectHandle h = target->handle();
     int n = 0;
     for (uint32_t i = 0; i < p.size(); ++i)
-        if (p.IsLive(i) && p[i].owner.Handle() == h && match(p[i])) ++n;
+        if (p.IsLive(i) && p[i].owner.handle() == h && match(p[i])) ++n;
     return n;
 }
 

@@ -115,7 +115,7 @@ std::optional<Ref<GameObject>> AsObject(const TweenArgs::Value& v) {
         if (*g) return Ref<GameObject>(*g);
     }
     if (auto* m = std::get_if<MessageArg>(&v)) {
-        if (auto* r = std::get_if<Ref<GameObject>>(m); r && r->IsSet()) return *r;
+        if (auto* r = std::get_if<Ref<GameObject>>(m); r && r->isSet()) return *r;
     }
     return std::nullopt;
 }

@@ -25,7 +25,7 @@ constexpr double kEndSlack = 1e-6;
 void Send(MessageId id, const Ref<GameObject>& target, const Ref<GameObject>& owner,
           const MessageArg& arg) {
     if (!id) return;
-    GameObject* to = target.IsSet() ? target.Get() : owner.Get();
+    GameObject* to = target.isSet() ? target.Get() : owner.Get();
     if (to) to->SendMessage(id, arg);
 }
 
@@ -298,7 +298,7 @@ void TweenSystem::Clear() {
     TweenPool::Get().Clear();
 }
 
-size_t TweenSystem::ActiveCount() {
+size_t TweenSystem::activeCount() {
     return TweenPool::Get().liveCount();
 }
 

@@ -218,7 +218,7 @@ TEST_F(AnimatorControllerCacheTest, LoadsEachControllerOnceAndShares) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->name, "Moves");
     EXPECT_EQ(engine::AnimatorControllerCache::Load("Moves"), a);
-    EXPECT_EQ(engine::ContentFailures::Count(), 0);
+    EXPECT_EQ(engine::ContentFailures::count(), 0);
 }
 
 TEST_F(AnimatorControllerCacheTest, AMissingOrBadControllerIsOneContentFailureNamingTheSpot) {
@@ -235,10 +235,10 @@ TEST_F(AnimatorControllerCacheTest, AMissingOrBadControllerIsOneContentFailureNa
     };
     for (const Case& c : cases) {
         engine::LogCapture log;
-        const int before = engine::ContentFailures::Count();
+        const int before = engine::ContentFailures::count();
         EXPECT_EQ(engine::AnimatorControllerCache::Load(c.name), nullptr) << c.name;
         EXPECT_EQ(engine::AnimatorControllerCache::Load(c.name), nullptr) << c.name;
-        EXPECT_EQ(engine::ContentFailures::Count(), before + 1) << c.name << ": reported once";
+        EXPECT_EQ(engine::ContentFailures::count(), before + 1) << c.name << ": reported once";
         EXPECT_EQ(log.Count(c.reason), 1) << c.name;
     }
 }

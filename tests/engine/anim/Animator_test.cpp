@@ -360,14 +360,14 @@ TEST_F(AnimatorTest, SceneFieldsNameTheControllerAndTheSpeed) {
         {R"({"type": "Animator"})", true, false, 0},
     };
     for (const Case& c : cases) {
-        const int before = engine::ContentFailures::Count();
+        const int before = engine::ContentFailures::count();
         std::vector<GameObject*> roots;
         std::string error;
         const std::string text = std::string(R"({"objects": [{"name": "Actor", "components": [)") +
                                  c.component + R"(], "children": [{"name": "Body"}]}]})";
         const bool loaded = engine::SceneLoader::ParseScene(text, "scenes/Test.json", roots, error);
         EXPECT_EQ(loaded, c.loads) << c.component << ": " << error;
-        EXPECT_EQ(engine::ContentFailures::Count() - before, c.failures) << c.component;
+        EXPECT_EQ(engine::ContentFailures::count() - before, c.failures) << c.component;
         if (!loaded) {
             EXPECT_NE(error.find("Animator"), std::string::npos) << error;
             EXPECT_NE(error.find("controller"), std::string::npos) << error;

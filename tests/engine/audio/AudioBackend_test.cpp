@@ -28,7 +28,7 @@ class AudioNullBackend : public ::testing::Test {
 protected:
     void SetUp() override { Audio::Init(Audio::Kind::Null); }
     void TearDown() override { Audio::Shutdown(); }
-    AudioBackend& backend() { return Audio::Backend(); }
+    AudioBackend& backend() { return Audio::backend(); }
 };
 
 TEST_F(AudioNullBackend, FollowsPlayPauseResumeStopAndTheClipsEnd) {
@@ -186,7 +186,7 @@ TEST_F(AudioNullBackend, ClampsVolumeAndIgnoresUnknownVoices) {
 
 TEST(AudioBackendChoice, IsAlwaysUsable) {
     Audio::Shutdown();
-    AudioBackend& fallback = Audio::Backend();
+    AudioBackend& fallback = Audio::backend();
     EXPECT_STREQ(fallback.name(), "null");
     const int v = fallback.CreateVoice();
     fallback.Play(v, Clip(1.0f), false, 1.0f);
@@ -196,7 +196,7 @@ TEST(AudioBackendChoice, IsAlwaysUsable) {
 
     // Shutting down drops every voice with the backend.
     Audio::Shutdown();
-    EXPECT_FALSE(Audio::Backend().IsPlaying(v));
+    EXPECT_FALSE(Audio::backend().IsPlaying(v));
 }
 
 // Runs with SDL_AUDIODRIVER=dummy, so that no sound card is needed.
@@ -204,10 +204,10 @@ class AudioMixer : public ::testing::Test {
 protected:
     void SetUp() override {
         Audio::Init(Audio::Kind::Mixer);
-        ASSERT_STREQ(Audio::Backend().name(), "mixer");
+        ASSERT_STREQ(Audio::backend().name(), "mixer");
     }
     void TearDown() override { Audio::Shutdown(); }
-    AudioBackend& backend() { return Audio::Backend(); }
+    AudioBackend& backend() { return Audio::backend(); }
 };
 
 TEST_F(AudioMixer, PlaysPausesAndStops) {
@@ -286,10 +286,10 @@ TEST(AudioMixerFallback, OpensTheDummyDriverWhenTheNamedOneFails) {
     const std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     Audio::Init(Audio::Kind::Mixer);
-    const std::string name = Audio::Backend().name();
-    const int v = Audio::Backend().CreateVoice();
-    Audio::Backend().Play(v, Clip(5.0f, 22050, 1), false, 1.0f);
-    const bool playing = Audio::Backend().IsPlaying(v);
+    const std::string name = Audio::backend().name();
+    const int v = Audio::backend().CreateVoice();
+    Audio::backend().Play(v, Clip(5.0f, 22050, 1), false, 1.0f);
+    const bool playing = Audio::backend().IsPlaying(v);
     Audio::Shutdown();
     if (saved)
         ::setenv("SDL_AUDIODRIVER", saved->c_str(), 1);

@@ -242,11 +242,11 @@ TEST_F(AudioClipCache, ReadsEachFileOnceUntilCleared) {
 
     fs::remove(root / "Sound/Jump.wav");
     EXPECT_EQ(AudioClips::Load("Sound/Jump"), first);
-    EXPECT_EQ(engine::ContentFailures::Count(), 0);
+    EXPECT_EQ(engine::ContentFailures::count(), 0);
 
     AudioClips::Clear();
     EXPECT_EQ(AudioClips::Load("Sound/Jump"), nullptr);
-    EXPECT_EQ(engine::ContentFailures::Count(), 1);
+    EXPECT_EQ(engine::ContentFailures::count(), 1);
 }
 
 TEST_F(AudioClipCache, ReportsEachFailedPathOnceWithItsReason) {
@@ -261,14 +261,14 @@ TEST_F(AudioClipCache, ReportsEachFailedPathOnceWithItsReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         engine::LogCapture log;
-        const int before = engine::ContentFailures::Count();
+        const int before = engine::ContentFailures::count();
         EXPECT_EQ(AudioClips::Load(c.path), nullptr);
         // A good file showing up later is not seen: the failure is remembered, not retried.
         Write(std::string(c.path) + ".wav", Wav16(1, 8000, {1}));
         EXPECT_EQ(AudioClips::Load(c.path), nullptr);
-        EXPECT_EQ(engine::ContentFailures::Count(), before + 1);
+        EXPECT_EQ(engine::ContentFailures::count(), before + 1);
         ASSERT_EQ(log.CountAtLevel(engine::LogLevel::Error), 1);
-        const std::string line = log.Lines().front().text;
+        const std::string line = log.lines().front().text;
         EXPECT_NE(line.find(c.path), std::string::npos) << line;
         EXPECT_NE(line.find(c.reason), std::string::npos) << line;
     }
@@ -333,7 +333,7 @@ std::shared_ptr<const AudioClip> OneSecond() {
 TEST_F(AudioSourceInEngine, GivesItsVoiceBackWhenDestroyed) {
     AudioSource* source = NewSource(OneSecond(), true);
     source->Play();
-    engine::AudioBackend& backend = engine::Audio::Backend();
+    engine::AudioBackend& backend = engine::Audio::backend();
     const int other = backend.CreateVoice();
     backend.Play(other, OneSecond(), true, 1.0f);
 
@@ -353,7 +353,7 @@ TEST_F(AudioSourceInEngine, SurvivesTheBackendBeingReplaced) {
     EXPECT_FALSE(source->isPlaying());
     // The new backend may hand the source's old voice id to someone else; the source must not
     // steer or free that voice.
-    engine::AudioBackend& backend = engine::Audio::Backend();
+    engine::AudioBackend& backend = engine::Audio::backend();
     const int other = backend.CreateVoice();
     backend.Play(other, OneSecond(), true, 1.0f);
     source->SetVolume(0.5f);
@@ -387,7 +387,7 @@ TEST_F(AudioSourceInEngine, LoadsFromSceneFields) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int failuresBefore = engine::ContentFailures::Count();
+        const int failuresBefore = engine::ContentFailures::count();
         const std::string scene = std::string(R"({"objects": [{"name": "Speaker", "components": [)"
                                               R"({"type": "AudioSource", )") +
                                   c.fields + "}]}]}";
@@ -400,7 +400,7 @@ TEST_F(AudioSourceInEngine, LoadsFromSceneFields) {
         EXPECT_EQ(source->isPlaying(), c.playing);
         EXPECT_FLOAT_EQ(source->volume(), c.volume);
         EXPECT_EQ(source->clip != nullptr, c.clip);
-        EXPECT_EQ(engine::ContentFailures::Count() - failuresBefore, c.failures);
+        EXPECT_EQ(engine::ContentFailures::count() - failuresBefore, c.failures);
         engine::World::Get().Destroy(roots[0]);
         eng->Tick(0.0f);
     }

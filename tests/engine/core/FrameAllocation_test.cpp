@@ -120,7 +120,7 @@ TEST_F(FrameAllocationTest, InterfaceSpritesAndButtonsAllocateNothing) {
     });
     engine::Frame::SetRenderHook([] { engine::SpriteRenderer::Prepare(); });
     EXPECT_EQ(AllocationsOver(45, 200), 0);
-    EXPECT_EQ(engine::SpriteRenderer::LastStats().sprites, 50);
+    EXPECT_EQ(engine::SpriteRenderer::lastStats().sprites, 50);
     engine::Input::Reset();
     eng.reset();
     engine::SpriteCollection::ClearCache();
@@ -159,7 +159,7 @@ TEST_F(FrameAllocationTest, InterfaceTextsAllocateNothingOnceLaidOut) {
     }
     engine::Frame::SetRenderHook([] { engine::SpriteRenderer::Prepare(); });
     EXPECT_EQ(AllocationsOver(45, 200), 0);
-    EXPECT_EQ(engine::SpriteRenderer::LastStats().texts, 20);
+    EXPECT_EQ(engine::SpriteRenderer::lastStats().texts, 20);
     eng.reset();
     engine::SpriteCollection::ClearCache();
 }
@@ -331,7 +331,7 @@ TEST_F(FrameAllocationTest, AWarmFrameOfTriggerContactsAndRayCastsMakesNoHeapAll
     // Warmed beyond a full swing of every mover, so every table has reached its size.
     EXPECT_EQ(AllocationsOver(400, 300), 0);
     EXPECT_GT(probes[0]->hits, 100) << "the rays found the volumes";
-    EXPECT_GT(engine::Physics::GetStats().contacts, 5);
+    EXPECT_GT(engine::Physics::stats().contacts, 5);
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ TEST_F(LifecycleTest, SequencesOfADestroyedComponentEndWithIt) {
     world().Destroy(go);
     Frames(3);
     EXPECT_EQ(steps, 4);
-    EXPECT_EQ(engine::SequenceScheduler::ActiveCount(), 0u);
+    EXPECT_EQ(engine::SequenceScheduler::activeCount(), 0u);
 }
 
 }  // namespace

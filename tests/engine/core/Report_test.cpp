@@ -23,7 +23,7 @@ TEST_F(ReportTest, EachKeyIsLoggedOnceUntilReset) {
     EXPECT_TRUE(Report::ErrorOnce("tween: no field 'y'", "tween: no field '{}'", "y"));
     EXPECT_EQ(log.Count("tween: no field 'x'"), 1);
     EXPECT_EQ(log.CountAtLevel(LogLevel::Error), 1);
-    EXPECT_EQ(Report::Count(), 2u);
+    EXPECT_EQ(Report::count(), 2u);
     Report::Reset();
     EXPECT_FALSE(Report::Seen("tween: no field 'x'"));
     EXPECT_TRUE(Report::WarningOnce("tween: no field 'x'", "again"));
@@ -46,7 +46,7 @@ TEST_F(ReportTest, ScopedKeysAreTheirOwnAndNeverMeetPlainOnes) {
     EXPECT_TRUE(Report::WarningOnce("sprites Numbers12", "a plain key"));
     EXPECT_TRUE(Report::Seen(ReportKey{"sprites Numbers", "12"}));
     EXPECT_FALSE(Report::Seen(ReportKey{"sprites Numbers", "3"}));
-    EXPECT_EQ(Report::Count(), 5u);
+    EXPECT_EQ(Report::count(), 5u);
 }
 
 int Checked(int v) {

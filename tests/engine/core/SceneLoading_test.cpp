@@ -127,10 +127,10 @@ TEST_F(SceneLoadingTest, BadInputNamesTheSpotAndLeavesThePreviousSceneRunning) {
         EXPECT_NE(world().Find("Survivor"), nullptr);
         EXPECT_EQ(world().objectCount(), before) << "no partial scene";
         EXPECT_TRUE(log.Contains(c.mustMention))
-            << c.json << "\nlogged: " << (log.Lines().empty() ? "" : log.Lines().back().text);
+            << c.json << "\nlogged: " << (log.lines().empty() ? "" : log.lines().back().text);
         EXPECT_TRUE(log.Contains("Bad.json")) << "the error names the file";
     }
-    EXPECT_GT(engine::ContentFailures::Count(), 0);
+    EXPECT_GT(engine::ContentFailures::count(), 0);
 }
 
 TEST_F(SceneLoadingTest, SceneNamesNeverReachOutsideTheScenesFolder) {

@@ -51,20 +51,20 @@ protected:
 TEST_F(InputInjectorTest, SwipeIsAPressThenItsReleaseOnThePrimaryPointer) {
     const glm::vec2 from(640.0f, 200.0f), to(645.5f, 333.25f);
     ASSERT_TRUE(InputInjector::Swipe(from, to));
-    EXPECT_TRUE(InputInjector::Busy());
+    EXPECT_TRUE(InputInjector::busy());
 
     Frame();
     ExpectPointer(true, false, from);
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
-    EXPECT_TRUE(InputInjector::Busy());
+    EXPECT_TRUE(InputInjector::busy());
 
     Frame();
     ExpectPointer(false, true, to);
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
     EXPECT_NEAR(Input::GetTouch(0).position.y, to.y, 1e-3f);
-    EXPECT_FALSE(InputInjector::Busy());
+    EXPECT_FALSE(InputInjector::busy());
 
     EXPECT_TRUE(Frame().empty());
     EXPECT_FALSE(Input::GetMouseButton(0));
@@ -82,7 +82,7 @@ TEST_F(InputInjectorTest, QueuedSwipesFollowEachOtherAndAFullQueueRefuses) {
         Frame();
         ExpectPointer(false, true, {x, 150.0f});
     }
-    EXPECT_FALSE(InputInjector::Busy());
+    EXPECT_FALSE(InputInjector::busy());
     EXPECT_TRUE(Frame().empty());
 }
 

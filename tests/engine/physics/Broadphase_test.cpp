@@ -97,7 +97,7 @@ TEST_F(BroadphaseTest, TheSweepFindsWhatTestingEveryPairFinds) {
             }
         }
         EXPECT_EQ(gHeard, expected);
-        EXPECT_EQ(engine::Physics::GetStats().pairTests, candidates) << "each pair tested once";
+        EXPECT_EQ(engine::Physics::stats().pairTests, candidates) << "each pair tested once";
         EXPECT_GT(expected.size(), 10u);
     }
 }

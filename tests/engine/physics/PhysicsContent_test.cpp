@@ -61,7 +61,7 @@ TEST_F(PhysicsContentTest, CollidersTakeTheirFieldsFromTheScene) {
     EXPECT_EQ(capsule->direction, 2);
     EXPECT_FALSE(body->GetComponent<engine::Rigidbody>()->isKinematic);
     EXPECT_EQ(capsule->attachedRigidbody(), body->GetComponent<engine::Rigidbody>());
-    const engine::Physics::Stats stats = Physics::GetStats();
+    const engine::Physics::Stats stats = Physics::stats();
     EXPECT_EQ(stats.colliders, 3) << "the disabled box is not in the physics world";
     EXPECT_EQ(stats.moving, 1);
 }
@@ -89,13 +89,13 @@ TEST_F(PhysicsContentTest, PhysicsSettingsIgnoreLayerPairsWhenItAwakes) {
 }
 
 TEST_F(PhysicsContentTest, ALayerOutsideTheRangeIsAContentFailureAndTheRestStillApply) {
-    const int before = engine::ContentFailures::Count();
+    const int before = engine::ContentFailures::count();
     std::string error;
     ASSERT_TRUE(Load(R"({"name": "Settings", "components": [
                           {"type": "PhysicsSettings", "ignore": [[3, 40], [4, 5]]}]})",
                      error))
         << error;
-    EXPECT_EQ(engine::ContentFailures::Count() - before, 1);
+    EXPECT_EQ(engine::ContentFailures::count() - before, 1);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(4, 5));
 }
 

@@ -202,7 +202,7 @@ TEST_F(TriggerEventsTest, PairsThatAreNeverReported) {
         c.build();
         EXPECT_EQ(Step(), Events{});
         EXPECT_EQ(Step(), Events{});
-        EXPECT_EQ(Physics::GetStats().contacts, 0);
+        EXPECT_EQ(Physics::stats().contacts, 0);
     }
 }
 
@@ -604,7 +604,7 @@ TEST_F(TriggerEventsTest, PairingHoldsThroughRandomChurn) {
         for (const auto& [id, n] : check->inside)
             EXPECT_EQ(check->stayed[id], 1) << ref->name() << " believes in a contact that ended";
     }
-    EXPECT_EQ(believed, 2 * Physics::GetStats().contacts);
+    EXPECT_EQ(believed, 2 * Physics::stats().contacts);
     EXPECT_GT(enters, 100) << "the churn made contacts";
 }
 

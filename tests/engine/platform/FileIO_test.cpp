@@ -105,7 +105,7 @@ TEST_F(FileIOTest, AtomicWriteReplacesTheWholeContentAndLeavesNoTemporaryFile) {
         ASSERT_TRUE(w.ok) << w.error;
         EXPECT_EQ(w.error, "");
         engine::FileReadResult r = engine::ReadFileBytes(path);
-        ASSERT_TRUE(r.Ok());
+        ASSERT_TRUE(r.ok());
         EXPECT_EQ(r.bytes, c.after);
         EXPECT_EQ(Entries(dir), std::vector<std::string>{"target.bin"});
     }
@@ -176,7 +176,7 @@ TEST_F(FileIOTest, ReadersNeverSeeAHalfWrittenFile) {
     while (!done || reads == 0) {
         engine::FileReadResult r = engine::ReadFileBytes(path);
         ++reads;
-        if (!r.Ok() || (r.bytes != a && r.bytes != b)) ++torn;
+        if (!r.ok() || (r.bytes != a && r.bytes != b)) ++torn;
     }
     writer.join();
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";

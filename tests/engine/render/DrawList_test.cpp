@@ -66,7 +66,7 @@ class DrawListTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        savedShadowDistance = engine::RenderSettings::ShadowDistance();
+        savedShadowDistance = engine::RenderSettings::shadowDistance();
     }
     void TearDown() override {
         engine::RenderSettings::SetShadowDistance(savedShadowDistance);
@@ -132,10 +132,10 @@ protected:
     std::string NameOf(const DrawList::Draw& d) const {
         for (const MeshRenderer* r : renderers)
             if (d.material == &r->material) return r->gameObject()->name();
-        for (const engine::StaticBatch* b : engine::StaticBatch::Enabled())
+        for (const engine::StaticBatch* b : engine::StaticBatch::allEnabled())
             for (const auto& g : b->groups())
                 if (d.material == &g.material) return b->gameObject()->name();
-        for (const engine::PropSet* s : engine::PropSet::Enabled())
+        for (const engine::PropSet* s : engine::PropSet::allEnabled())
             for (const auto& g : s->groups())
                 if (d.material == &g.material) return s->gameObject()->name();
         return "?";

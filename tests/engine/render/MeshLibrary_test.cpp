@@ -26,7 +26,7 @@ float SignedVolume(const Mesh& m) {
 }
 
 TEST(MeshLibraryTest, EveryBuiltInShapeIsWellFormed) {
-    for (const std::string& name : MeshLibrary::BuiltInNames()) {
+    for (const std::string& name : MeshLibrary::builtInNames()) {
         SCOPED_TRACE(name);
         const Mesh* m = MeshLibrary::Find(name);
         ASSERT_NE(m, nullptr);

@@ -53,7 +53,7 @@ TEST_F(PropSetLoadTest, ASceneReadsTheRowsAndKeepsOnlyTheNumbersWithoutADevice) 
     const std::vector<float> first(set->parts.row(0), set->parts.row(0) + 13);
     EXPECT_EQ(first, (std::vector<float>{1, 2, 3, 4, 5, 6, 90, 0, -10, 1, 0.5f, 0.25f, 0.75f}));
     EXPECT_FLOAT_EQ(set->parts.row(1)[7], 45.0f);
-    ASSERT_EQ(PropSet::Enabled().size(), 1u);
+    ASSERT_EQ(PropSet::allEnabled().size(), 1u);
     Frames(3);
     EXPECT_TRUE(set->groups().empty());  // nothing is merged until a device draws it
 }

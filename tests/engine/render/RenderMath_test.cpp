@@ -92,12 +92,12 @@ TEST_F(CameraMath, LayersAndTheMainCamera) {
     EXPECT_TRUE(a->DrawsLayer(9));
     EXPECT_FALSE(a->DrawsLayer(8));
     EXPECT_TRUE(b->DrawsLayer(31));  // everything by default
-    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::main(), nullptr);
     b->gameObject()->SetTag("MainCamera");
-    EXPECT_EQ(Camera::Main(), b);
+    EXPECT_EQ(Camera::main(), b);
     b->SetEnabled(false);
-    EXPECT_EQ(Camera::Main(), nullptr);
-    EXPECT_EQ(Camera::Enabled().size(), 1u);
+    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::allEnabled().size(), 1u);
 }
 
 TEST(FrustumTest, BoxesInsideOutsideAndAcrossThePlanes) {

@@ -20,7 +20,7 @@ using engine::MeshRenderer;
 using engine::StaticBatch;
 
 bool Listed(const MeshRenderer* r) {
-    const auto& all = MeshRenderer::Enabled();
+    const auto& all = MeshRenderer::allEnabled();
     return std::find(all.begin(), all.end(), r) != all.end();
 }
 
@@ -67,7 +67,7 @@ TEST_F(StaticBatchTest, RenderersSharingAMaterialMergeIntoOneMeshInWorldSpace) {
     EXPECT_EQ(batch->groups()[1].members, 1u);
     for (MeshRenderer* b : boxes)
         EXPECT_TRUE(b->isBatched());
-    EXPECT_FALSE(batch->NeedsRebuild());
+    EXPECT_FALSE(batch->needsRebuild());
 }
 
 TEST_F(StaticBatchTest, MirroredAndTurnedPartsStillFaceOutward) {
@@ -94,19 +94,19 @@ TEST_F(StaticBatchTest, HidingDisablingOrDestroyingAMemberMergesTheRestAgain) {
     EXPECT_EQ(batch->groups()[0].members, 2u);
 
     c->visible = true;  // shown again: it joins
-    EXPECT_TRUE(batch->NeedsRebuild());
+    EXPECT_TRUE(batch->needsRebuild());
     batch->Build();
     EXPECT_EQ(batch->groups()[0].members, 3u);
 
     a->SetEnabled(false);
     EXPECT_FALSE(a->isBatched());
-    EXPECT_TRUE(batch->NeedsRebuild());
+    EXPECT_TRUE(batch->needsRebuild());
     batch->Build();
     EXPECT_EQ(batch->groups()[0].members, 2u);
 
     world().Destroy(b->gameObject());
     Frames(1);
-    ASSERT_TRUE(batch->NeedsRebuild());
+    ASSERT_TRUE(batch->needsRebuild());
     batch->Build();
     EXPECT_EQ(batch->groups()[0].members, 1u);
 
@@ -131,7 +131,7 @@ TEST_F(StaticBatchTest, TheEnabledListFollowsActivationAndDestruction) {
     MeshRenderer* rs[4];
     for (MeshRenderer*& r : rs)
         r = AddBox(parent, {0, 0, 0}, {1, 1, 1, 1});
-    EXPECT_EQ(MeshRenderer::Enabled().size(), 4u);
+    EXPECT_EQ(MeshRenderer::allEnabled().size(), 4u);
 
     rs[0]->SetEnabled(false);
     rs[2]->gameObject()->SetActive(false);
@@ -142,14 +142,14 @@ TEST_F(StaticBatchTest, TheEnabledListFollowsActivationAndDestruction) {
 
     world().Destroy(rs[3]->gameObject());
     Frames(1);
-    EXPECT_EQ(MeshRenderer::Enabled().size(), 1u);
+    EXPECT_EQ(MeshRenderer::allEnabled().size(), 1u);
     EXPECT_TRUE(Listed(rs[1]));
 
     rs[0]->SetEnabled(true);
     rs[2]->gameObject()->SetActive(true);
-    EXPECT_EQ(MeshRenderer::Enabled().size(), 3u);
+    EXPECT_EQ(MeshRenderer::allEnabled().size(), 3u);
     parent->SetActive(false);
-    EXPECT_TRUE(MeshRenderer::Enabled().empty());
+    EXPECT_TRUE(MeshRenderer::allEnabled().empty());
     rs[1]->material.color.a = 0.25f;  // plain data all the same
     Frames(2);
     EXPECT_FLOAT_EQ(rs[1]->material.color.a, 0.25f);
@@ -176,18 +176,18 @@ TEST_F(StaticBatchTest, RenderComponentsLoadFromSceneFiles) {
     EXPECT_TRUE(cam->DrawsLayer(2));
     EXPECT_FALSE(cam->DrawsLayer(1));
     EXPECT_EQ(cam->rect, glm::vec4(0, 0, 0.5f, 1));
-    const engine::RenderSettings& rs = engine::RenderSettings::Current();
+    const engine::RenderSettings& rs = engine::RenderSettings::current();
     EXPECT_EQ(&rs, world().Find("look")->GetComponent<engine::RenderSettings>());
     EXPECT_TRUE(rs.fog);
     EXPECT_FLOAT_EQ(rs.fogEndDistance, 50.0f);
     auto* shadow = world().Find("block/shadow")->GetComponent<MeshRenderer>();
     EXPECT_TRUE(shadow->blobShadow);
     EXPECT_EQ(shadow->material.renderQueue, 3000);
-    ASSERT_EQ(StaticBatch::Enabled().size(), 1u);
+    ASSERT_EQ(StaticBatch::allEnabled().size(), 1u);
 
     world().Destroy(world().Find("look"));
     Frames(1);
-    EXPECT_FALSE(engine::RenderSettings::Current().fog);  // the defaults again
+    EXPECT_FALSE(engine::RenderSettings::current().fog);  // the defaults again
 }
 
 }  // namespace

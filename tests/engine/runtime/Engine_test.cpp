@@ -28,8 +28,8 @@ struct Leftover {
 };
 
 const Leftover kLeftovers[] = {
-    {"debug build flag", [] { Platform::SetDebugBuild(!Platform::BuiltForDebug()); },
-     [] { return Platform::isDebugBuild() == Platform::BuiltForDebug(); }},
+    {"debug build flag", [] { Platform::SetDebugBuild(!Platform::builtForDebug()); },
+     [] { return Platform::isDebugBuild() == Platform::builtForDebug(); }},
     {"data folder", [] { Platform::SetPersistentDataPath("/tmp/left-behind"); },
      [] { return Platform::persistentDataPath().empty(); }},
     {"language", [] { Platform::SetSystemLanguage(Platform::Language::Japanese); },
@@ -39,16 +39,16 @@ const Leftover kLeftovers[] = {
      [] {
          engine::InputInjector::Swipe({0.0f, 0.0f}, {100.0f, 0.0f});
      },
-     [] { return !engine::InputInjector::Busy(); }},
+     [] { return !engine::InputInjector::busy(); }},
     {"problems reported", [] { engine::Report::WarningOnce("left behind", "left behind"); },
      [] { return !engine::Report::Seen("left behind"); }},
     {"layer names", [] { engine::Layers::SetName(9, "LeftBehind"); },
      [] { return engine::Layers::NameToLayer("LeftBehind") < 0; }},
     {"content failures", [] { engine::ContentFailures::Report("left behind"); },
-     [] { return engine::ContentFailures::Count() == 0; }},
+     [] { return engine::ContentFailures::count() == 0; }},
     {"shadow distance", [] { engine::RenderSettings::SetShadowDistance(3.0f); },
      [] {
-         return engine::RenderSettings::ShadowDistance() ==
+         return engine::RenderSettings::shadowDistance() ==
                 engine::RenderSettings::kDefaultShadowDistance;
      }},
     {"frame hooks", [] { engine::Frame::SetInputHook([] { engine::Platform::Quit(); }); },
@@ -73,7 +73,7 @@ TEST(EngineServicesTest, ThePlatformIsAsTheOptionsSayAndGoesBackAfterwards) {
     Engine::Options o;
     o.dataPath = "/tmp/edo-data";
     o.language = Platform::Language::Japanese;
-    o.debugBuild = !Platform::BuiltForDebug();
+    o.debugBuild = !Platform::builtForDebug();
     {
         Engine eng(o);
         EXPECT_EQ(Platform::persistentDataPath(), "/tmp/edo-data");
@@ -81,7 +81,7 @@ TEST(EngineServicesTest, ThePlatformIsAsTheOptionsSayAndGoesBackAfterwards) {
         EXPECT_EQ(Platform::isDebugBuild(), o.debugBuild);
     }
     EXPECT_TRUE(Platform::persistentDataPath().empty());
-    EXPECT_EQ(Platform::isDebugBuild(), Platform::BuiltForDebug());
+    EXPECT_EQ(Platform::isDebugBuild(), Platform::builtForDebug());
 }
 
 }  // namespace

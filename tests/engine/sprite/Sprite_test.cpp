@@ -82,7 +82,7 @@ TEST_F(SpriteTest, NamesResolveWhenTheyChangeAndMissingOnesAreLoggedOnceAndDrawN
     Add("x", {}, 0, "NoCollection");
     for (int i = 0; i < 3; ++i)
         SpriteRenderer::Prepare();
-    EXPECT_EQ(SpriteRenderer::LastStats().sprites, 1);
+    EXPECT_EQ(SpriteRenderer::lastStats().sprites, 1);
     EXPECT_EQ(log.Count("no sprite named \"nope\""), 1);
     EXPECT_EQ(log.Count("sprites/NoCollection@1x.json"), 1);
     ASSERT_NE(s->Resolve(1), nullptr);
@@ -103,7 +103,7 @@ TEST_F(SpriteTest, SpritesDrawFarthestFirstThenByOrderAndHiddenOrInactiveOnesNot
     Add("white", {}, 0)->gameObject()->SetActive(false);
     Add("white", {}, 0)->SetEnabled(false);
     SpriteRenderer::Prepare();
-    EXPECT_EQ(SpriteRenderer::DrawOrder(),
+    EXPECT_EQ(SpriteRenderer::drawOrder(),
               (std::vector<const Sprite*>{far, nearLow, nearMid, nearHigh}));
 }
 
@@ -114,18 +114,18 @@ TEST_F(SpriteTest, RunsOfOnePageBecomeOneBatch) {
     for (int i = 0; i < 200; ++i)
         Add(i % 2 ? "red" : "white", {static_cast<float>(i), 0, 0}, 0);
     SpriteRenderer::Prepare();
-    ASSERT_EQ(SpriteRenderer::Batches().size(), 1u);
-    EXPECT_EQ(SpriteRenderer::Batches()[0].quadCount, 200u);
+    ASSERT_EQ(SpriteRenderer::batches().size(), 1u);
+    EXPECT_EQ(SpriteRenderer::batches()[0].quadCount, 200u);
 
     // Another page in the middle of the order splits the run; a sliced panel is nine quads.
     Add("red", {}, 1, "Other");
     Sprite* panel = Add("panel", {}, 2);
     panel->slicedSize = {40, 20};
     SpriteRenderer::Prepare();
-    ASSERT_EQ(SpriteRenderer::Batches().size(), 3u);
-    EXPECT_EQ(SpriteRenderer::Batches()[1].quadCount, 1u);
-    EXPECT_EQ(SpriteRenderer::Batches()[2].quadCount, 9u);
-    EXPECT_EQ(SpriteRenderer::LastStats().quads, 210);
+    ASSERT_EQ(SpriteRenderer::batches().size(), 3u);
+    EXPECT_EQ(SpriteRenderer::batches()[1].quadCount, 1u);
+    EXPECT_EQ(SpriteRenderer::batches()[2].quadCount, 9u);
+    EXPECT_EQ(SpriteRenderer::lastStats().quads, 210);
 }
 
 // Pixels through a hidden device of both kinds.
@@ -184,9 +184,9 @@ TEST_P(SpritePixelTest, TwoHundredSpritesOfOnePageTakeFewDrawCalls) {
     for (int i = 0; i < 200; ++i)
         Add(i % 2 ? "red" : "white", {static_cast<float>(i % 20) * 4 - 40, 0, 0});
     Frame();
-    EXPECT_EQ(SpriteRenderer::LastStats().sprites, 200);
-    EXPECT_LT(SpriteRenderer::LastStats().drawCalls, 10);
-    EXPECT_GE(SpriteRenderer::LastStats().drawCalls, 1);
+    EXPECT_EQ(SpriteRenderer::lastStats().sprites, 200);
+    EXPECT_LT(SpriteRenderer::lastStats().drawCalls, 10);
+    EXPECT_GE(SpriteRenderer::lastStats().drawCalls, 1);
     EXPECT_EQ(device->lastFrameStats().glErrors, 0);
 }
 

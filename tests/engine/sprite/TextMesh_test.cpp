@@ -309,27 +309,27 @@ TEST_F(TextMeshTest, TextsSortAndBatchWithSpritesAndTheirPageFollowsTheDrawnSize
     };
     TextMesh* page = Add("AB AB\nAB\n\u3042\u3044", {0, 0, 1});
     SpriteRenderer::Prepare();
-    ASSERT_EQ(SpriteRenderer::Batches().size(), 1u) << "a page of text is one batch";
-    EXPECT_EQ(SpriteRenderer::Batches()[0].quadCount, 8u);
-    EXPECT_EQ(SpriteRenderer::LastStats().texts, 1);
+    ASSERT_EQ(SpriteRenderer::batches().size(), 1u) << "a page of text is one batch";
+    EXPECT_EQ(SpriteRenderer::batches()[0].quadCount, 8u);
+    EXPECT_EQ(SpriteRenderer::lastStats().texts, 1);
 
     // Farther first, then by order; a text between two sprites splits their run.
     sprite({0, 0, 5});
     sprite({0, 0, 0});
     SpriteRenderer::Prepare();
-    ASSERT_EQ(SpriteRenderer::Batches().size(), 3u);
-    EXPECT_EQ(SpriteRenderer::Batches()[0].page->name(), "Fixture");
-    EXPECT_EQ(SpriteRenderer::Batches()[1].page->name(), "Glyphs");
-    EXPECT_EQ(SpriteRenderer::Batches()[2].page->name(), "Fixture");
+    ASSERT_EQ(SpriteRenderer::batches().size(), 3u);
+    EXPECT_EQ(SpriteRenderer::batches()[0].page->name(), "Fixture");
+    EXPECT_EQ(SpriteRenderer::batches()[1].page->name(), "Glyphs");
+    EXPECT_EQ(SpriteRenderer::batches()[2].page->name(), "Fixture");
     page->gameObject()->transform().SetPosition({0, 0, 0});
     page->order = -1;
     SpriteRenderer::Prepare();
-    ASSERT_EQ(SpriteRenderer::Batches().size(), 3u);
-    EXPECT_EQ(SpriteRenderer::Batches()[1].page->name(), "Glyphs");
+    ASSERT_EQ(SpriteRenderer::batches().size(), 3u);
+    EXPECT_EQ(SpriteRenderer::batches()[1].page->name(), "Glyphs");
     page->order = 1;
     SpriteRenderer::Prepare();
-    ASSERT_EQ(SpriteRenderer::Batches().size(), 2u);
-    EXPECT_EQ(SpriteRenderer::Batches()[1].page->name(), "Glyphs");
+    ASSERT_EQ(SpriteRenderer::batches().size(), 2u);
+    EXPECT_EQ(SpriteRenderer::batches()[1].page->name(), "Glyphs");
 
     // Enlarged by its object or its size, the text reads the 2x page; hidden, it is not drawn.
     EXPECT_EQ(page->resolvedCollection()->scale(), 1);
@@ -338,8 +338,8 @@ TEST_F(TextMeshTest, TextsSortAndBatchWithSpritesAndTheirPageFollowsTheDrawnSize
     EXPECT_EQ(page->resolvedCollection()->scale(), 2);
     page->visible = false;
     SpriteRenderer::Prepare();
-    EXPECT_EQ(SpriteRenderer::LastStats().texts, 0);
-    EXPECT_EQ(SpriteRenderer::LastStats().sprites, 2);
+    EXPECT_EQ(SpriteRenderer::lastStats().texts, 0);
+    EXPECT_EQ(SpriteRenderer::lastStats().sprites, 2);
 }
 
 // Pixels through a hidden device of both kinds.
@@ -377,8 +377,8 @@ TEST_P(TextMeshPixelTest, APageOfTextShowsItsGlyphsInOneDrawCall) {
     t->size = 4.0f;
     t->font = "framed";
     const edo::test::PixelProbe frame = Frame();
-    EXPECT_EQ(SpriteRenderer::LastStats().drawCalls, 1);
-    EXPECT_EQ(SpriteRenderer::LastStats().quads, 12);
+    EXPECT_EQ(SpriteRenderer::lastStats().drawCalls, 1);
+    EXPECT_EQ(SpriteRenderer::lastStats().quads, 12);
     EXPECT_EQ(device->lastFrameStats().glErrors, 0);
     // The first line's baseline is 32 below the top; A of line one, B of line two.
     const edo::test::Rgb a = frame.FromCentre(-40 + 8, 40 - 32 + 8);

@@ -169,7 +169,7 @@ TEST_F(TweenTest, ValueToSendsEveryFrameOfMotionThenCompletesOnce) {
     };
     EXPECT_EQ(Trace("a"), want);
     EXPECT_EQ(Tween::Count(a), 0);
-    EXPECT_EQ(TweenSystem::ActiveCount(), 0u);
+    EXPECT_EQ(TweenSystem::activeCount(), 0u);
 }
 
 TEST_F(TweenTest, DefaultsAreOneSecondOfEaseOutExpoWithoutLooping) {
@@ -194,7 +194,7 @@ TEST_F(TweenTest, ALongFrameFinishesTheTweenInThatFrameExactlyOnce) {
     Frames(1, 0.3f);  // past the delay and the motion at once
     Tick(3);
     EXPECT_EQ(Trace("a"), (std::vector<std::string>{"1:start()", "1:update(1)", "1:done()"}));
-    EXPECT_EQ(TweenSystem::ActiveCount(), 0u);
+    EXPECT_EQ(TweenSystem::activeCount(), 0u);
 }
 
 TEST_F(TweenTest, FollowsTheTimeScaleUnlessIgnoringIt) {
@@ -296,7 +296,7 @@ TEST_F(TweenTest, ADestroyedObjectsTweensAreDroppedWithoutMessages) {
     world().Destroy(a);
     Tick(10);
     EXPECT_EQ(Trace("b"), std::vector<std::string>{"1:update(0.125)"});
-    EXPECT_EQ(TweenSystem::ActiveCount(), 0u);
+    EXPECT_EQ(TweenSystem::activeCount(), 0u);
 }
 
 TEST_F(TweenTest, AGoneMessageTargetGetsNothingAndTheTweenStillFinishes) {
@@ -316,7 +316,7 @@ TEST_F(TweenTest, AGoneMessageTargetGetsNothingAndTheTweenStillFinishes) {
               (std::vector<std::string>{"1:update(0)", "2:update(0.5)", "3:update(1)"}));
     EXPECT_TRUE(Trace("b").empty());
     EXPECT_TRUE(Trace("c").empty());
-    EXPECT_EQ(TweenSystem::ActiveCount(), 0u);
+    EXPECT_EQ(TweenSystem::activeCount(), 0u);
 }
 
 TEST_F(TweenTest, AReceiverMayDestroyTheTweensObject) {
@@ -331,7 +331,7 @@ TEST_F(TweenTest, AReceiverMayDestroyTheTweensObject) {
     // The completion goes to an object being destroyed; the later tween is dropped at once.
     EXPECT_EQ(Trace("a"), (std::vector<std::string>{"1:update(0.5)", "2:update(1)"}));
     EXPECT_EQ(Trace("b"), std::vector<std::string>{"1:update(0.125)"});
-    EXPECT_EQ(TweenSystem::ActiveCount(), 0u);
+    EXPECT_EQ(TweenSystem::activeCount(), 0u);
 }
 
 TEST_F(TweenTest, StopEndsOnlyThatObjectsTweensAndSendsNothingFurther) {
@@ -345,7 +345,7 @@ TEST_F(TweenTest, StopEndsOnlyThatObjectsTweensAndSendsNothingFurther) {
     Tween::Stop(nullptr);
     EXPECT_EQ(Tween::Count(a), 0);
     EXPECT_EQ(Tween::Count(b), 1);
-    EXPECT_EQ(TweenSystem::ActiveCount(), 1u);
+    EXPECT_EQ(TweenSystem::activeCount(), 1u);
     const float x = a->transform().position().x;
     Tick(8);
     EXPECT_EQ(Trace("a"), std::vector<std::string>{"1:update(0.25)"});
@@ -591,10 +591,10 @@ TEST_F(TweenTest, ReceiversMayStartTweensWhileTweensStep) {
     Tick(1);
     // Tweens made during a frame's step begin with the next frame, wherever they landed.
     EXPECT_EQ(CountOf("kids", "update"), 0);
-    EXPECT_EQ(TweenSystem::ActiveCount(), 1u + kPerFrame);
+    EXPECT_EQ(TweenSystem::activeCount(), 1u + kPerFrame);
     Tick(1);
     EXPECT_EQ(CountOf("kids", "update", 2), kPerFrame);
-    EXPECT_EQ(TweenSystem::ActiveCount(), 2u * kPerFrame);
+    EXPECT_EQ(TweenSystem::activeCount(), 2u * kPerFrame);
     Tick(1);
     EXPECT_EQ(CountOf("kids", "update", 3), 2 * kPerFrame);
     EXPECT_EQ(Tween::Count(kids), 2 * kPerFrame);
@@ -619,7 +619,7 @@ TEST_F(TweenTest, AReceiverMayStopItsOwnTween) {
         Tick(4);
         EXPECT_EQ(Values(name), r.values);
         EXPECT_EQ(CountOf(name, "done"), 0);
-        EXPECT_EQ(TweenSystem::ActiveCount(), 0u);
+        EXPECT_EQ(TweenSystem::activeCount(), 0u);
     }
 }
 
@@ -671,7 +671,7 @@ TEST_F(TweenTest, AReceiverMayReplaceItsOwnTweenFromItsStartOrItsUpdate) {
             if (e.receiver == name)
                 trace.push_back(fmt::format("{}:{}({})", e.frame - begun, e.message, Text(e.arg)));
         EXPECT_EQ(trace, r.trace);
-        EXPECT_EQ(TweenSystem::ActiveCount(), 0u);
+        EXPECT_EQ(TweenSystem::activeCount(), 0u);
     }
 }
 
@@ -690,7 +690,7 @@ TEST_F(TweenTest, ClearingFromAReceiverEndsTheStepUnderWay) {
     Tick(4);
     EXPECT_EQ(Trace("a"), (std::vector<std::string>{"1:update(1)", "2:update(5.5)", "3:update(6)",
                                                     "3:done()"}));
-    EXPECT_EQ(TweenSystem::ActiveCount(), 0u);
+    EXPECT_EQ(TweenSystem::activeCount(), 0u);
 }
 
 TEST_F(TweenTest, OnCompleteMayChainTheNextTween) {
@@ -761,7 +761,7 @@ TEST_F(TweenTest, TweensMissingWhatTheyNeedAreNotStarted) {
         EXPECT_EQ(log.CountAtLevel(engine::LogLevel::Error), 1);
         const std::string fn = std::string(r.label).substr(0, std::string(r.label).find(' '));
         EXPECT_TRUE(log.Contains("Tween." + fn)) << "the error names the call";
-        EXPECT_EQ(TweenSystem::ActiveCount(), 0u);
+        EXPECT_EQ(TweenSystem::activeCount(), 0u);
     }
 }
 
@@ -868,8 +868,8 @@ TEST_F(TweenArgsTest, SetLogsAndIgnoresUnknownNamesAndWrongTypes) {
         {"islocal", 1, [](const TweenArgs& a) { return !a.isLocal; }},
         {"oncomplete", 5.0f, [](const TweenArgs& a) { return a.onComplete == 0; }},
         {"oncompletetarget", static_cast<GameObject*>(nullptr),
-         [](const TweenArgs& a) { return !a.onCompleteTarget.IsSet(); }},
-        {"onupdatetarget", "b", [](const TweenArgs& a) { return !a.onUpdateTarget.IsSet(); }},
+         [](const TweenArgs& a) { return !a.onCompleteTarget.isSet(); }},
+        {"onupdatetarget", "b", [](const TweenArgs& a) { return !a.onUpdateTarget.isSet(); }},
         {"oncompleteparams", std::vector<glm::vec3>{glm::vec3(1)},
          [](const TweenArgs& a) { return a.onCompleteParams == MessageArg(); }},
         {"onupdateparams", EaseType::linear,
@@ -909,7 +909,7 @@ TEST_F(TweenArgsTest, BadArgumentsAreLoggedOncePerDistinctProblem) {
     EXPECT_EQ(log.Count("easeInFast"), 1);
     EXPECT_EQ(log.Count("Tween.MoveTo"), 1);
     EXPECT_EQ(log.CountAtLevel(engine::LogLevel::Error), 4);
-    EXPECT_EQ(TweenSystem::ActiveCount(), 0u);
+    EXPECT_EQ(TweenSystem::activeCount(), 0u);
     // Another problem with a name already reported, another name and another object are news.
     TweenArgs more;
     more.Set("time", true).Set("tiem2", 1.0f);

@@ -47,13 +47,13 @@ const GameObject* RootOf(const GameObject* go) {
 // Every enabled mesh renderer and prop set of the scene, with its world box.
 std::vector<Drawn> Renderers() {
     std::vector<Drawn> out;
-    for (engine::MeshRenderer* r : engine::MeshRenderer::Enabled()) {
+    for (engine::MeshRenderer* r : engine::MeshRenderer::allEnabled()) {
         const engine::Mesh* mesh = r->ResolvedMesh();
         if (!mesh || mesh->screenSpace) continue;
         out.push_back({RootOf(r->gameObject())->name(), r->gameObject()->layer(),
                        mesh->bounds.Transformed(r->transform().localToWorldMatrix())});
     }
-    for (engine::PropSet* s : engine::PropSet::Enabled()) {
+    for (engine::PropSet* s : engine::PropSet::allEnabled()) {
         s->Build();
         out.push_back({RootOf(s->gameObject())->name(), s->gameObject()->layer(),
                        s->bounds().Transformed(s->transform().localToWorldMatrix())});
@@ -101,7 +101,7 @@ protected:
 
 TEST_P(StageBackgroundCameraTest, TheBackdropIsDrawnFirstByItsOwnCameraAndNothingNearIsOnIt) {
     EXPECT_EQ(bg->mParentObj.Get(), follow);
-    EXPECT_EQ(Camera::Main(), mainLens) << "the follow camera stays the main camera";
+    EXPECT_EQ(Camera::main(), mainLens) << "the follow camera stays the main camera";
 
     const int layer = engine::Layers::NameToLayer("Background");
     ASSERT_GE(layer, 0) << "the scene names the backdrop's layer";

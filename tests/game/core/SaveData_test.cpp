@@ -138,7 +138,7 @@ protected:
     }
 
     bool LoggedAt(engine::LogLevel level, std::string_view a, std::string_view b = {}) const {
-        for (const auto& line : log.Lines())
+        for (const auto& line : log.lines())
             if (line.level == level && line.text.find(a) != std::string::npos &&
                 line.text.find(b) != std::string::npos)
                 return true;

@@ -42,7 +42,7 @@ std::string BlockName(const std::string& prefix, int n) {
 
 bool HasComponentNamed(const GameObject* go, const std::string& type) {
     for (const engine::Component* c : go->components())
-        if (type == c->TypeName()) return true;
+        if (type == c->typeName()) return true;
     return false;
 }
 
@@ -281,11 +281,11 @@ TEST_P(StageSceneTest, TheSceneHoldsWhatTheStageFlowAndTheCourseRelyOn) {
 TEST_P(StageSceneTest, ALapRunsWithoutErrorsAndGetsItsCourseAndPickups) {
     const StageCase& c = GetParam();
     engine::LogCapture log;
-    const int failuresBefore = engine::ContentFailures::Count();
+    const int failuresBefore = engine::ContentFailures::count();
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(c.scene));
     Frames(300, 1.0f / 60.0f);
-    EXPECT_EQ(engine::ContentFailures::Count(), failuresBefore);
-    for (const engine::LogCapture::Line& line : log.Lines())
+    EXPECT_EQ(engine::ContentFailures::count(), failuresBefore);
+    for (const engine::LogCapture::Line& line : log.lines())
         EXPECT_LT(line.level, engine::LogLevel::Error) << line.text;
 
     // Five blocks lie end to end from the start.

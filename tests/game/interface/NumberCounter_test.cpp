@@ -32,7 +32,7 @@ protected:
     static std::string Shown(const NumberCounter& c) {
         std::string s;
         for (auto& r : c.numbers) {
-            const std::string& n = r->CurrentSpriteName();
+            const std::string& n = r->currentSpriteName();
             if (!r->visible)
                 s += '_';
             else if (n.ends_with("mugen"))
@@ -107,7 +107,7 @@ TEST_F(NumberCounterTest, InfinityShowsOnlyTheFirstPosition) {
     n->SetNum(42);
     n->SetInfinity();
     EXPECT_EQ(Shown(*n), "~__");
-    EXPECT_EQ(n->numbers[0]->CurrentSpriteName(), "num_mugen");
+    EXPECT_EQ(n->numbers[0]->currentSpriteName(), "num_mugen");
 }
 
 TEST_F(NumberCounterTest, ANewBaseNameChangesTheDigitSprites) {
@@ -115,8 +115,8 @@ TEST_F(NumberCounterTest, ANewBaseNameChangesTheDigitSprites) {
     n->SetNum(12);
     n->SetBaseSpriteName("gold_");
     n->SetNum(34);
-    EXPECT_EQ(n->numbers[0]->CurrentSpriteName(), "gold_3");
-    EXPECT_EQ(n->numbers[1]->CurrentSpriteName(), "gold_4");
+    EXPECT_EQ(n->numbers[0]->currentSpriteName(), "gold_3");
+    EXPECT_EQ(n->numbers[1]->currentSpriteName(), "gold_4");
 }
 
 // The limit display: two counters under one title, picked by the stage's limit type.
@@ -161,12 +161,12 @@ TEST_F(GameLimitNumbersTest, TimesShowAsMinutesAndSeconds) {
 
 TEST_F(GameLimitNumbersTest, TheLimitTypeChoosesTitleAndCounter) {
     limit->SetLimitType(edo::StageFlowBase::LimitType::Time);
-    EXPECT_EQ(limit->titleSprite->CurrentSpriteName(), "limit_time");
+    EXPECT_EQ(limit->titleSprite->currentSpriteName(), "limit_time");
     EXPECT_TRUE(comma->activeSelf());
 
     limit->SetLimitType(edo::StageFlowBase::LimitType::Stroke);
     limit->SetStroke(7);
-    EXPECT_EQ(limit->titleSprite->CurrentSpriteName(), "limit_stroke");
+    EXPECT_EQ(limit->titleSprite->currentSpriteName(), "limit_stroke");
     EXPECT_EQ(Shown(*limit->strokeNumbers.Get()), "_7");
 
     limit->SetLimitType(edo::StageFlowBase::LimitType::Unlimited);

@@ -51,7 +51,7 @@ TEST_F(StageFlowTest, StartUpSetsShadowsKeepsSceneEnemiesAndClearsTheLaneTables)
     flow->NinjaLineSetFlag({2, 0, 10}, true);
     EXPECT_TRUE(respawn->IsDuringExecution()) << "not idle until the start-up says so";
     Frames(1);
-    EXPECT_FLOAT_EQ(engine::RenderSettings::ShadowDistance(), 30.0f);
+    EXPECT_FLOAT_EQ(engine::RenderSettings::shadowDistance(), 30.0f);
     EXPECT_FALSE(flow->IsNinjaLineSet({2, 0, 10}));
     EXPECT_FALSE(flow->RespawnIsDuringExecution());
     ASSERT_EQ(enemyRestore->copies.size(), 1u);

@@ -12,7 +12,7 @@ public:
     // Advances each animator by the frame's scaled time, takes transitions, sends the clips'
     // events and poses the parts. Animators enabled during the walk start with the next frame.
     static void Update();
-    static size_t ActiveCount();
+    static size_t activeCount();
 
 private:
     friend class Animator;

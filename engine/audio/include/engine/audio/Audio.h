@@ -15,11 +15,11 @@ public:
     // Calling it again replaces the running backend.
     static void Init(Kind kind);
     static void Shutdown();
-    static AudioBackend& Backend();  // a null backend when Init was not called
+    static AudioBackend& backend();  // a null backend when Init was not called
     static void Update(float realDelta);
     // Changes whenever the backend is replaced, so a voice id taken from an earlier backend is
     // known to be stale rather than naming some other source's voice.
-    static uint64_t BackendSerial();
+    static uint64_t backendSerial();
 };
 
 }  // namespace engine

@@ -36,7 +36,7 @@ public:
     static void Reflect(TypeBuilder<AudioSource>& b);
 
 private:
-    bool HasVoice() const;
+    bool hasVoice() const;
     int Voice();
 
     int mVoice = -1;

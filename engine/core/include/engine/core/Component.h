@@ -31,7 +31,7 @@ public:
     bool isBeingDestroyed() const { return mDestroying; }
 
     const TypeInfo* typeInfo() const { return mType; }
-    const char* TypeName() const;
+    const char* typeName() const;
 
     // The lifecycle, in the order a component hears it:
     //   Awake        once, when its object is first active: at AddComponent or Instantiate, after

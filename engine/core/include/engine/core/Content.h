@@ -8,7 +8,7 @@ namespace engine {
 class Content {
 public:
     static void SetRoot(std::string root);
-    static const std::string& Root();
+    static const std::string& root();
     // Root + "/" + relative path.
     static std::string Path(std::string_view relative);
     static bool Exists(std::string_view relative);
@@ -23,7 +23,7 @@ namespace engine {
 class ContentFailures {
 public:
     static void Report(const std::string& message);  // error log + count
-    static int Count();
+    static int count();
     static void Reset();
 };
 }  // namespace engine

@@ -26,8 +26,8 @@ class FrameTimes {
 public:
     using Phases = std::array<double, static_cast<size_t>(FramePhase::Count)>;
     // Milliseconds each phase took in the last frame.
-    static const Phases& PhaseTimes();
-    static int FixedStepsLastFrame();
+    static const Phases& phaseTimes();
+    static int fixedStepsLastFrame();
 
     static void SetPhaseTime(FramePhase p, double milliseconds);
     static void SetFixedStepsLastFrame(int steps);

@@ -16,7 +16,7 @@ public:
     // Console output at the given level; called once at program start (tests get a default).
     static void Init(LogLevel level = LogLevel::Info, bool console = true);
     static void SetLevel(LogLevel level);
-    static LogLevel Level();
+    static LogLevel level();
     // Adds a file sink; returns false (and logs why) when the file cannot be opened.
     static bool AddFile(const std::string& path);
     // Parses "trace", "debug", "info", "warning"/"warn", "error", "off".
@@ -56,7 +56,7 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    std::vector<Line> Lines() const;
+    std::vector<Line> lines() const;
     bool Contains(std::string_view text) const;  // any line containing text
     int Count(std::string_view text) const;      // lines containing text
     int CountAtLevel(LogLevel level) const;

@@ -18,7 +18,7 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    ObjectHandle Handle() const { return mHandle; }
+    ObjectHandle handle() const { return mHandle; }
     uint32_t InstanceId() const { return mHandle.index; }
 
     // Resolves a handle to the object it named, or null once that object is gone.
@@ -38,14 +38,14 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : mHandle(p ? static_cast<const Object*>(p)->Handle() : ObjectHandle{}) {}
+    Ref(T* p) : mHandle(p ? static_cast<const Object*>(p)->handle() : ObjectHandle{}) {}
 
     T* Get() const { return static_cast<T*>(Object::Resolve(mHandle)); }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return mHandle == o.mHandle; }
-    bool IsSet() const { return mHandle.generation != 0; }  // ever assigned, maybe stale now
-    ObjectHandle Handle() const { return mHandle; }
+    bool isSet() const { return mHandle.generation != 0; }  // ever assigned, maybe stale now
+    ObjectHandle handle() const { return mHandle; }
     void Reset() { mHandle = {}; }
 
 private:

@@ -58,7 +58,7 @@ public:
     static bool Seen(std::string_view key);
     static bool Seen(const ReportKey& key);
     // Distinct problems reported since the last Reset.
-    static size_t Count();
+    static size_t count();
     static void Reset();
 };
 

@@ -10,7 +10,7 @@ class SceneManager {
 public:
     static void LoadScene(std::string_view name);
     static const std::string& GetActiveSceneName();
-    static bool IsLoadPending();
+    static bool isLoadPending();
     static bool SceneExists(std::string_view name);
 
     // Frame driver: carries out a pending load (unload the old scene, load the new one, Awake).

@@ -124,7 +124,7 @@ private:
 class SequenceScheduler {
 public:
     static void StepAll();
-    static size_t ActiveCount();
+    static size_t activeCount();
     static void Clear();
 
 private:

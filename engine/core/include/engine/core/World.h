@@ -25,7 +25,7 @@ public:
     World& operator=(const World&) = delete;
 
     static World& Get();
-    static bool Exists();
+    static bool exists();
 
     // A new empty object in the active scene, live at once.
     GameObject* CreateGameObject(std::string name = "GameObject");

@@ -20,7 +20,7 @@ public:
     // False when the queue is full and the gesture was dropped.
     static bool Swipe(glm::vec2 from, glm::vec2 to);
     // A gesture is queued or half delivered.
-    static bool Busy();
+    static bool busy();
     // Hands at most one press or release to `platform`, whose current frame is being collected.
     static void Drain(PlatformInput& platform);
     // Forgets everything queued (a release already owed is dropped with it).

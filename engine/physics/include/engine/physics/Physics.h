@@ -39,7 +39,7 @@ public:
     // moving colliders as of the last step or SyncTransforms() and cost the same as on static
     // layers. Reset turns it back on.
     static void SetAutoSyncTransforms(bool on);
-    static bool AutoSyncTransforms();
+    static bool autoSyncTransforms();
 
     // The nearest hit within maxDistance along direction (any length but zero).
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -71,7 +71,7 @@ public:
         int contacts = 0;   // live trigger contacts
         int pairTests = 0;  // exact tests in the last step
     };
-    static Stats GetStats();
+    static Stats stats();
 
     // Forgets every collider, contact, pending event and the layer matrix; the engine calls it
     // when it starts and before its world goes.

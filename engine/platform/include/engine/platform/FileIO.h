@@ -18,8 +18,8 @@ struct FileReadResult {
     std::vector<std::uint8_t> bytes;  // the whole file when status is Ok
     std::string error;                // why, when status is Error
 
-    bool Ok() const { return status == Status::Ok; }
-    bool Missing() const { return status == Status::Missing; }
+    bool ok() const { return status == Status::Ok; }
+    bool missing() const { return status == Status::Missing; }
 };
 
 struct FileWriteResult {

@@ -26,7 +26,7 @@ public:
     static bool isDebugBuild();
     static void SetDebugBuild(bool on);
     // Whether this program was compiled as a debug build: what isDebugBuild says unless set.
-    static bool BuiltForDebug();
+    static bool builtForDebug();
     static bool isEditor() { return false; }
 
     // Asks the program to end after the current frame.

@@ -46,9 +46,9 @@ public:
     glm::vec3 WorldToViewportPoint(const glm::vec3& world, float aspect) const;
 
     // Enabled cameras on active objects, in no particular order.
-    static const std::vector<Camera*>& Enabled();
+    static const std::vector<Camera*>& allEnabled();
     // The first enabled camera tagged "MainCamera", else null.
-    static Camera* Main();
+    static Camera* main();
     // Order of enabling, to keep cameras of equal depth in a stable order.
     uint64_t enableSequence() const { return mEnableSequence; }
 

@@ -18,7 +18,7 @@ public:
     static const Mesh* Find(std::string_view name);
     // False (and nothing changes) when the name is taken: a drawn mesh must stay as it was.
     static bool Add(const std::string& name, Mesh mesh);
-    static const std::vector<std::string>& BuiltInNames();
+    static const std::vector<std::string>& builtInNames();
 };
 
 }  // namespace engine

@@ -24,7 +24,7 @@ public:
     void OnDisable() override;
 
     // Enabled mesh renderers on active objects, in no particular order.
-    static const std::vector<MeshRenderer*>& Enabled();
+    static const std::vector<MeshRenderer*>& allEnabled();
     // Merged into a static batch, which draws it from then on.
     bool isBatched() const { return mBatch != nullptr; }
 

@@ -74,7 +74,7 @@ public:
     void OnDisable() override;
 
     // Enabled sets on active objects, in no particular order.
-    static const std::vector<PropSet*>& Enabled();
+    static const std::vector<PropSet*>& allEnabled();
 
     // Brings the meshes up to date before a draw: merges the parts the first time, and again
     // after the mesh name or the material (other than its colour) changed; a new colour only

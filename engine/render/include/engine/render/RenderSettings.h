@@ -30,9 +30,9 @@ public:
     void OnDisable() override;
 
     // The settings in force: the latest enabled component, else the defaults above.
-    static const RenderSettings& Current();
+    static const RenderSettings& current();
 
-    static float ShadowDistance();
+    static float shadowDistance();
     static void SetShadowDistance(float distance);
     static constexpr float kDefaultShadowDistance = 50.0f;
 

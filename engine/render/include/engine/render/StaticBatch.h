@@ -40,11 +40,11 @@ public:
     bool isBuilt() const { return mBuilt; }
     const std::vector<Group>& groups() const { return mGroups; }
     // Whether a merged renderer was hidden or shown since, so the groups are out of date.
-    bool NeedsRebuild() const;
+    bool needsRebuild() const;
     // A merged renderer going away: the batch lets go of it and merges again before drawing.
     void Forget(MeshRenderer* r);
 
-    static const std::vector<StaticBatch*>& Enabled();
+    static const std::vector<StaticBatch*>& allEnabled();
 
 private:
     friend class DrawList;

@@ -21,7 +21,7 @@ public:
         // platform's defaults behind, so nothing of one engine's platform state reaches the next.
         std::string dataPath{};  // the persistent data folder; empty for none
         Platform::Language language = Platform::Language::English;
-        bool debugBuild = Platform::BuiltForDebug();
+        bool debugBuild = Platform::builtForDebug();
     };
     explicit Engine(const Options& options);
     ~Engine();

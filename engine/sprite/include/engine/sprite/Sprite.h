@@ -34,7 +34,7 @@ public:
     glm::vec2 slicedSize{0.0f};
 
     void SetSprite(std::string_view name) { spriteName.assign(name.data(), name.size()); }
-    const std::string& CurrentSpriteName() const { return spriteName; }
+    const std::string& currentSpriteName() const { return spriteName; }
 
     // The entry of the current name in the collection's page of that scale, or null. Looked up
     // only when the collection, the name or the scale differ from the last call.
@@ -45,7 +45,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    static const std::vector<Sprite*>& Enabled();
+    static const std::vector<Sprite*>& allEnabled();
 
     static void Reflect(TypeBuilder<Sprite>& b) {
         b.Field("collection", &Sprite::collection)

@@ -32,10 +32,10 @@ public:
     // The frame's sorted sprites, vertices and batches, without drawing (Draw calls it; tests
     // and headless tools may call it alone).
     static void Prepare();
-    static const std::vector<Batch>& Batches();
+    static const std::vector<Batch>& batches();
     // The sprites in drawing order, as the last Prepare found them.
-    static const std::vector<const Sprite*>& DrawOrder();
-    static const Stats& LastStats();
+    static const std::vector<const Sprite*>& drawOrder();
+    static const Stats& lastStats();
 };
 
 }  // namespace engine

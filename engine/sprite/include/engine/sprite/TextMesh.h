@@ -78,7 +78,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    static const std::vector<TextMesh*>& Enabled();
+    static const std::vector<TextMesh*>& allEnabled();
 
     // Defined below, after the enumerations' parsers it needs.
     static void Reflect(TypeBuilder<TextMesh>& b);

@@ -29,7 +29,7 @@ public:
     static glm::vec2 screenSize() { return sScreen; }
 
     // The first enabled interface camera, or null (sprites and buttons then use the defaults).
-    static UICamera* Current();
+    static UICamera* current();
     // A point in input pixels (origin bottom-left, on a screen of `screen` pixels) in the space
     // of a camera of that native resolution.
     static glm::vec2 ScreenToSpace(glm::vec2 pixel, glm::vec2 screen, glm::vec2 native);

@@ -196,7 +196,7 @@ public:
     static void Update();
     // Drops every tween without messages (engine start and teardown).
     static void Clear();
-    static size_t ActiveCount();
+    static size_t activeCount();
 };
 
 }  // namespace engine
