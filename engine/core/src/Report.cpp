@@ -54,7 +54,9 @@ KeySet& Reported() {
 }  // namespace
 
 bool Report::Once(LogLevel level, std::string_view key, std::string_view message) {
-    if (!Reported().emplace(key).second) return false;
+    // Looked up first: a repeat must not build the key's string.
+    if (Seen(key)) return false;
+    Reported().emplace(key);
     Log::Write(level, message);
     return true;
 }
