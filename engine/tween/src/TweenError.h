@@ -19,7 +19,7 @@ void TweenError(fmt::format_string<A...> f, A&&... a) {
     fmt::memory_buffer text;
     fmt::format_to(std::back_inserter(text), f, std::forward<A>(a)...);
     const std::string_view line(text.data(), text.size());
-    if (!Report::Seen(line)) Report::Once(LogLevel::Error, line, line);
+    Report::Once(LogLevel::Error, line, line);
 }
 
 }  // namespace engine

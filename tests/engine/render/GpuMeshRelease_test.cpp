@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GlTestSupport.h"
+#include "PixelProbe.h"
 #include "TestSupport.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+using edo::test::PixelProbe;
 using engine::GraphicsDevice;
 
 constexpr int kW = 64, kH = 48;
@@ -64,11 +66,11 @@ protected:
     std::pair<bool, bool> Draw(GraphicsDevice& d) {
         Frames(1);
         d.RenderFrame();
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(d.ReadPixels(rgba, w, h));
+        PixelProbe frame;
+        EXPECT_TRUE(frame.Read(d));
         EXPECT_EQ(d.lastFrameStats().glErrors, 0);
-        auto red = [&](int x) { return rgba[(static_cast<size_t>(h / 2) * w + x) * 4] > 128; };
+        const int w = frame.width(), h = frame.height();
+        auto red = [&](int x) { return frame.At(x, h / 2).r > 128; };
         return {red(w / 4), red(w * 3 / 4)};
     }
 

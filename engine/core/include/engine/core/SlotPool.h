@@ -3,7 +3,6 @@
 // it is given back, so that an {index, generation} pair kept from earlier is known to be stale.
 // Giving a slot back never allocates: the free list always has room for every slot, so pools
 // released from inside a frame stay allocation-free once warm.
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,10 +48,6 @@ public:
     // Slots ever made, live or free: indices run below this.
     uint32_t size() const { return static_cast<uint32_t>(mSlots.size()); }
     uint32_t liveCount() const { return size() - static_cast<uint32_t>(mFree.size()); }
-    void Reserve(size_t n) {
-        mSlots.reserve(n);
-        mFree.reserve(mSlots.capacity());
-    }
     // Forgets every slot; generations start again, so only call it when no pair is kept.
     void Clear() {
         mSlots.clear();
