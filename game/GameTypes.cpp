@@ -18,8 +18,6 @@
 #include "game/course/ST04Manager.h"
 #include "game/course/StartPoint.h"
 #include "game/frontend/GalleryShowcase.h"
-#include "game/interface/GameLimitNumbers.h"
-#include "game/interface/NumberCounter.h"
 #include "game/player/AutoPlayer.h"
 #include "game/player/CheckPlayerSide.h"
 #include "game/player/GroundHeightGetter.h"
@@ -57,8 +55,6 @@ void RegisterGameTypes() {
     engine::Registry::Register<ST04Manager, BlockCourseBuilder>("ST04Manager");
     engine::Registry::Register<StartPoint>("StartPoint");
     engine::Registry::Register<GoalPoint>("GoalPoint");
-    engine::Registry::Register<NumberCounter>("NumberCounter");
-    engine::Registry::Register<GameLimitNumbers>("GameLimitNumbers");
     engine::Registry::Register<AutoScaleSprite>("AutoScaleSprite");
     engine::Registry::Register<AutoScaleSpriteXY>("AutoScaleSpriteXY");
     engine::Registry::Register<AutoScale3DGUI>("AutoScale3DGUI");
@@ -83,6 +79,9 @@ void RegisterGameTypes() {
     engine::Registry::Register<CameraBase>("CameraBase");
     engine::Registry::Register<NinjaCamera, CameraBase>("NinjaCamera");
     engine::Registry::Register<BGCamera, CameraBase>("BGCamera");
+    RegisterInterfaceTypes();
+    RegisterServiceTypes();
+    RegisterEnemyTypes();
 }
 
 }  // namespace edo
