@@ -36,6 +36,7 @@ void Fade::StartTween(float from, float to, float time, const char* complete) {
         .Set("onupdate", "UpdateFade")
         .Set("oncomplete", complete);
     engine::Tween::ValueTo(gameObject(), args);
+    mRunning = true;
 }
 
 void Fade::FadeIn(float time, engine::GameObject* callbackTarget,
@@ -65,6 +66,10 @@ float Fade::FilterAlpha() const {
     return r && f->activeSelf() ? r->material.color.a : 0.0f;
 }
 
+bool Fade::WillNotify(const engine::GameObject* target, const std::string& method) const {
+    return mRunning && target && mCallbackTarget.Get() == target && mCallbackMethodName == method;
+}
+
 void Fade::SendCallback() {
     // A target destroyed before the end counts as none.
     engine::GameObject* target = mCallbackTarget.Get();
@@ -74,12 +79,14 @@ void Fade::SendCallback() {
 
 void Fade::CompleteFadeIn() {
     Log::Info("CompleteFadeIn");
+    mRunning = false;
     if (engine::GameObject* f = filter.Get()) f->SetActive(false);
     SendCallback();
 }
 
 void Fade::CompleteFadeOut() {
     Log::Info("CompleteFadeOut");
+    mRunning = false;
     SendCallback();
 }
 

@@ -31,6 +31,9 @@ public:
 
     // The filter's current darkness (0 clear, 1 covered); 0 without a filter.
     float FilterAlpha() const;
+    // Whether a fade is running that will end by sending `method` to `target`. A later fade
+    // replaces it, so a caller that waits on its message can ask whether it will still come.
+    bool WillNotify(const engine::GameObject* target, const std::string& method) const;
 
     void Awake() override;
 
@@ -42,6 +45,7 @@ private:
 
     engine::Ref<engine::GameObject> mCallbackTarget;
     std::string mCallbackMethodName;
+    bool mRunning = false;
 };
 
 }  // namespace edo

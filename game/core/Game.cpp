@@ -106,8 +106,18 @@ void Game::Save() {
     saveData.Save();
 }
 
+bool Game::IsSceneSwitchPending() {
+    if (!mSwitchPending) return false;
+    Fade* fade = Fade::IsAlive() ? Fade::Instance() : nullptr;
+    if (!fade || !fade->WillNotify(gameObject(), "CompleteFadeOut")) {
+        Log::Info("LoadNextScene:{} dropped: another fade took the screen", mNextSceneName);
+        mSwitchPending = false;
+    }
+    return mSwitchPending;
+}
+
 void Game::LoadNextScene(const std::string& sceneName) {
-    if (mSwitchPending) {
+    if (IsSceneSwitchPending()) {
         Log::Debug("LoadNextScene({}) ignored: a switch to {} is under way", sceneName,
                    mNextSceneName);
         return;

@@ -33,7 +33,9 @@ public:
     void Save();
     void Load();
     // Whether a switch has begun and its fade-out has not finished.
-    bool IsSceneSwitchPending() const { return mSwitchPending; }
+    // A switch waits for its fade-out; when another fade has taken the screen since, its end
+    // will never come and the switch counts as dropped.
+    bool IsSceneSwitchPending();
 
     const std::string& NextSceneName() const { return mNextSceneName; }
     void SetNextSceneName(const std::string& n) { mNextSceneName = n; }

@@ -2,6 +2,8 @@
 // transitions and the debug lap buttons, on a stage built in code.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "StageFixture.h"
@@ -145,6 +147,38 @@ TEST_F(StageFlowTest, TransitionsReloadTheRunningStage) {
         Frames(1);
         EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), c.scene);
         EXPECT_FALSE(mine) << "the lap's controller went with its scene";
+    }
+}
+
+// A switch waits for the end of its fade-out; a fade started by anyone else during it takes
+// the screen and that end never comes. The switch is then dropped, so that the next one (the
+// next lap, a retry, a retire) is not ignored for the rest of the run.
+TEST_F(StageFlowTest, AFadeThatTakesOverASwitchDropsItAndTheNextSwitchIsTaken) {
+    struct Case {
+        const char* what;
+        std::function<void(StageFlowBase*)> takeOver;
+    };
+    const Case cases[] = {
+        {"a respawn during a restart's fade", [](StageFlowBase* f) { f->Respawn(); }},
+        {"a stage loaded directly, fading itself in",
+         [](StageFlowBase*) { ASSERT_TRUE(engine::SceneManager::LoadSceneNow("St02")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("St01"));
+        MakeStage();
+        Frames(1);
+        flow->Restart();
+        ASSERT_TRUE(game->IsSceneSwitchPending());
+        Frames(10);
+        c.takeOver(flow);
+        Frames(60);
+        EXPECT_FALSE(game->IsSceneSwitchPending());
+        engine::LogCapture log;
+        game->LoadNextScene("St03");
+        ASSERT_GE(FramesUntil([&] { return log.Contains("LoadNextScene:St03"); }), 0);
+        Frames(1);
+        EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "St03");
     }
 }
 
