@@ -18,6 +18,7 @@
 #include "engine/runtime/Frame.h"
 #include "engine/sprite/SpriteCollection.h"
 #include "engine/sprite/UICamera.h"
+#include "engine/sprite/UIFocusScope.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -89,6 +90,8 @@ const EngineServices::Row EngineServices::kRows[] = {
      [](Engine&) { AnimatorControllerCache::Clear(); }},
     {"sprite collections", [](Engine&, const Engine::Options&) { SpriteCollection::ClearCache(); },
      [](Engine&) { SpriteCollection::ClearCache(); }},
+    {"interface focus", [](Engine&, const Engine::Options&) { UIFocusScope::ResetState(); },
+     [](Engine&) { UIFocusScope::ResetState(); }},
     {"sound clips", [](Engine&, const Engine::Options&) { AudioClips::Clear(); },
      [](Engine&) { AudioClips::Clear(); }},
     {"sound output", [](Engine&, const Engine::Options& o) { Audio::Init(o.audio); },

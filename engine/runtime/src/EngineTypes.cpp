@@ -13,6 +13,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/TextMesh.h"
 #include "engine/sprite/UIButton.h"
+#include "engine/sprite/UIFocusScope.h"
 #include "engine/sprite/UICamera.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ void RegisterEngineTypes() {
     Registry::Register<Sprite>("Sprite");
     Registry::Register<UICamera>("UICamera");
     Registry::Register<UIButton>("UIButton");
+    Registry::Register<UIFocusScope>("UIFocusScope");
     Registry::Register<TextMesh>("TextMesh");
 }
 

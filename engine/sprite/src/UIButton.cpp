@@ -1,10 +1,14 @@
 #include "engine/sprite/UIButton.h"
 
+#include <cmath>
+#include <utility>
+
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteCollection.h"
 #include "engine/sprite/UICamera.h"
+#include "engine/sprite/UIFocusScope.h"
 
 namespace engine {
 namespace {
@@ -21,9 +25,60 @@ Space CurrentSpace() {
             SpriteCollection::ScaleFor(UICamera::TargetFor(native), native)};
 }
 
+// The pad's buttons by the names a scene gives them.
+int PadButtonFromName(const std::string& name) {
+    static constexpr std::pair<const char*, PadButton> kNames[] = {
+        {"south", PadButton::South},
+        {"east", PadButton::East},
+        {"west", PadButton::West},
+        {"north", PadButton::North},
+        {"back", PadButton::Back},
+        {"start", PadButton::Start},
+        {"leftshoulder", PadButton::LeftShoulder},
+        {"rightshoulder", PadButton::RightShoulder},
+        {"dpadup", PadButton::DPadUp},
+        {"dpaddown", PadButton::DPadDown},
+        {"dpadleft", PadButton::DPadLeft},
+        {"dpadright", PadButton::DPadRight}};
+    for (const auto& [n, b] : kNames)
+        if (name == n) return static_cast<int>(b);
+    return -1;
+}
+
 }  // namespace
 
+bool UIButton::Navigable() const {
+    if (!isActiveAndEnabled()) return false;
+    const Sprite* sprite = gameObject()->GetComponent<Sprite>();
+    return !sprite || sprite->visible;
+}
+
+void UIButton::Click() {
+    Send(pressMessage, mPress);
+    Send(releaseMessage, mRelease);
+}
+
+bool UIButton::HotkeyDown() {
+    if (mKeyText != key) {
+        mKeyText = key;
+        mKey = static_cast<int>(key.empty() ? Key::None : KeyFromName(key));
+    }
+    if (mPadText != padButton) {
+        mPadText = padButton;
+        mPad = padButton.empty() ? -1 : PadButtonFromName(padButton);
+    }
+    return (mKey != static_cast<int>(Key::None) && Input::GetKeyDown(static_cast<Key>(mKey))) ||
+           (mPad >= 0 && Input::GetPadButtonDown(static_cast<PadButton>(mPad)));
+}
+
 bool UIButton::Contains(glm::vec2 point) {
+    glm::vec2 c{0.0f}, s{0.0f};
+    if (!Rect(c, s)) return false;
+    return std::abs(point.x - c.x) <= 0.5f * std::abs(s.x) &&
+           std::abs(point.y - c.y) <= 0.5f * std::abs(s.y);
+}
+
+bool UIButton::Rect(glm::vec2& centre, glm::vec2& extentOut) {
     Sprite* sprite = gameObject()->GetComponent<Sprite>();
     glm::vec2 extent = size;
     glm::vec2 pivot{0.5f};
@@ -42,10 +97,9 @@ bool UIButton::Contains(glm::vec2 point) {
     if (s.x == 0.0f || s.y == 0.0f) return false;
     const glm::vec3 c = transform().position();
     // Pivot from the top-left corner; y up in the camera's space.
-    const float x0 = c.x - pivot.x * s.x, y1 = c.y + pivot.y * s.y;
-    const float x1 = x0 + s.x, y0 = y1 - s.y;
-    return point.x >= std::min(x0, x1) && point.x <= std::max(x0, x1) &&
-           point.y >= std::min(y0, y1) && point.y <= std::max(y0, y1);
+    centre = {c.x + (0.5f - pivot.x) * s.x, c.y - (0.5f - pivot.y) * s.y};
+    extentOut = s;
+    return true;
 }
 
 void UIButton::Send(const std::string& message, Name& cache) {
@@ -89,6 +143,12 @@ void UIButton::Update() {
     auto toSpace = [&](glm::vec2 px) { return UICamera::ScreenToSpace(px, sp.screen, sp.native); };
 
     if (mSource == Source::None) {
+        // A window over the screen (a modal focus scope) keeps the buttons behind it quiet.
+        if (!UIFocusScope::Admits(*this)) return;
+        if (HotkeyDown()) {
+            Click();
+            return;
+        }
         // The desktop's left button also arrives as finger 0, so a touch takes the press first.
         for (int i = 0; i < Input::touchCount(); ++i) {
             const Input::Touch& t = Input::GetTouch(i);

@@ -1,7 +1,8 @@
 #pragma once
 // An interface button: a rectangle in the interface camera's space that a touch or the mouse
 // presses. It sends named messages to a target object on press, repeatedly while held, and on a
-// release over it, and shows a pressed look on its sprite while held over it.
+// release over it, and shows a pressed look on its sprite while held over it. A key or a pad
+// button may press it too, and a focus scope (UIFocusScope) around it lets the keyboard reach it.
 #include <glm/glm.hpp>
 
 #include <string>
@@ -29,6 +30,12 @@ public:
     glm::vec3 pressedScale{1.0f};
     // An explicit rectangle size in design pixels; zero takes the sprite's size.
     glm::vec2 size{0.0f};
+    // Whether a focus scope's arrows and Tab stop on it.
+    bool focusable = true;
+    // A key ("p", "escape", …, as recordings name keys) and a pad button ("start", "north", …)
+    // that press it while it takes input; empty for none.
+    std::string key;
+    std::string padButton;
 
     bool isHeld() const { return mSource != Source::None; }
     // Held and over the button now.
@@ -36,6 +43,12 @@ public:
 
     // Whether a point of the interface camera's space lies on the button.
     bool Contains(glm::vec2 point);
+    // The button's rectangle in the interface camera's space; false when it has no size.
+    bool Rect(glm::vec2& centre, glm::vec2& extent);
+    // Enabled on an active object, and its sprite (if any) is shown.
+    bool Navigable() const;
+    // A whole press and release over the button, as a tap makes: the keyboard's way in.
+    void Click();
 
     void Update() override;
     void OnDisable() override;
@@ -49,7 +62,10 @@ public:
             .Field("repeatInterval", &UIButton::repeatInterval)
             .Field("pressedColor", &UIButton::pressedColor)
             .Field("pressedScale", &UIButton::pressedScale)
-            .Field("size", &UIButton::size);
+            .Field("size", &UIButton::size)
+            .Field("focusable", &UIButton::focusable)
+            .Field("key", &UIButton::key)
+            .Field("padButton", &UIButton::padButton);
     }
 
 private:
@@ -62,6 +78,7 @@ private:
     void Send(const std::string& message, Name& cache);
     void SetLook(bool pressed);
     void End();
+    bool HotkeyDown();
 
     Source mSource = Source::None;
     int mFinger = 0;
@@ -71,6 +88,9 @@ private:
     glm::vec4 mSavedColor{1.0f};
     glm::vec3 mSavedScale{1.0f};
     Name mPress, mRepeat, mRelease;
+    // The parsed key and pad button, and the texts they were parsed from.
+    std::string mKeyText = "\x01", mPadText = "\x01";
+    int mKey = 0, mPad = -1;
 };
 
 }  // namespace engine
