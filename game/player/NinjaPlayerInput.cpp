@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/sprite/UIFocusScope.h"
 #include "game/player/NinjaPlayer.h"
 #include "game/player/NinjaPlayerNames.h"
 #include "game/player/SlashCollision.h"
@@ -138,8 +139,12 @@ void NinjaPlayer::UpdateFlick() {
     }
 
     // A key or pad press is a flick already classified; a later source in this list wins.
+    // While a window over play (the pause menu, the exit question) takes the keys, they move
+    // its focus and must not leave a flick waiting for the game to resume.
+    const engine::UIFocusScope* window = engine::UIFocusScope::top();
+    const bool keysTaken = window && window->modal;
     for (const int code : {KeyCode(), DPadCode(), StickCode(mStickOut), FaceButtonCode()}) {
-        if (code == 5) continue;
+        if (code == 5 || keysTaken) continue;
         autoControlFlag = false;
         preInputCount = 0.0f;
         direction = code;

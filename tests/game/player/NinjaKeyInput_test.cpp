@@ -6,6 +6,7 @@
 #include "engine/input/Key.h"
 #include "engine/input/PadAxis.h"
 #include "engine/input/PadButton.h"
+#include "engine/sprite/UIFocusScope.h"
 #include "game/player/NinjaFixture.h"
 
 namespace edo::test {
@@ -174,6 +175,27 @@ TEST_F(NinjaKeyInputTest, KeysBeforeTheStartLineAreIgnored) {
     Frames(1, kDt);
     EXPECT_FALSE(ninja->isMoving);
     EXPECT_EQ(ninja->direction, 5);
+}
+
+TEST_F(NinjaKeyInputTest, KeysThatAWindowOverPlayTakesLeaveNoMoveBehind) {
+    MakeNinja();
+    for (const bool modal : {true, false}) {
+        SCOPED_TRACE(modal ? "a modal window: its keys" : "a window that lets play through");
+        Reset();
+        engine::GameObject* window = world().CreateGameObject("PauseWindow");
+        window->AddComponent<engine::UIFocusScope>()->modal = modal;
+        Frames(1, kDt);
+        Tap({Key::RightArrow});
+        Pads({PadButton::DPadLeft}, true);
+        Frames(1, kDt);
+        Pads({PadButton::DPadLeft}, false);
+        world().Destroy(window);
+        Frames(3, kDt);
+        EXPECT_EQ(Action() != 5, !modal);
+        if (modal) {
+            EXPECT_EQ(ninja->direction, 5) << "nothing waits for the window to close";
+        }
+    }
 }
 
 TEST_F(NinjaKeyInputTest, AHeldKeyMakesTheNextPressADiagonal) {
