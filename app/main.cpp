@@ -38,6 +38,7 @@
 #include "game/GameTypes.h"
 #include "game/core/Game.h"
 #include "game/course/DebugStageBase.h"
+#include "game/player/AutoMenuPlayer.h"
 #include "game/player/AutoPlayer.h"
 
 namespace {
@@ -59,6 +60,7 @@ struct Options {
     bool debugBuild = false;
     int block = -1;
     bool autoplay = false;
+    std::string afterGameOver = "select";
     std::string record;
     std::string replay;
     std::string screenshot;
@@ -198,8 +200,15 @@ int FramesToRun(const Options& o, const InputSource& src, int fallback) {
 
 // The bot joins the ninja of each scene that has one. The ninja is looked for only in the first
 // seconds after a scene becomes active, so frames after that pay for nothing but a name compare.
+// The results button the bot takes after a game over.
+std::string GameOverChoice(const Options& o) {
+    return o.afterGameOver == "retry" ? "Restart" : "ReturnStageSelect";
+}
+
 class AutoPlayerJoiner {
 public:
+    explicit AutoPlayerJoiner(std::string gameOverChoice = "ReturnStageSelect")
+        : mGameOverChoice(std::move(gameOverChoice)) {}
     void AfterFrame() {
         const std::string& active = engine::SceneManager::GetActiveSceneName();
         if (active != mScene) {
@@ -211,10 +220,13 @@ public:
         engine::GameObject* ninja = engine::World::Get().Find("Ninja");
         if (!ninja) return;
         if (!ninja->GetComponent<edo::AutoPlayer>()) ninja->AddComponent<edo::AutoPlayer>();
+        if (!ninja->GetComponent<edo::AutoMenuPlayer>())
+            ninja->AddComponent<edo::AutoMenuPlayer>()->gameOverChoice = mGameOverChoice;
         mSearchFrames = 0;
     }
 
 private:
+    std::string mGameOverChoice;
     static constexpr int kSearchFrames = 300;
     std::string mScene;
     int mSearchFrames = 0;
@@ -228,7 +240,7 @@ int RunHeadless(engine::Engine& eng, const Options& o, InputSource& src) {
         src.platform.BeginFrame(n);
         src.Deliver(n);
     });
-    AutoPlayerJoiner joiner;
+    AutoPlayerJoiner joiner(GameOverChoice(o));
     for (int i = 0; i < frames && !engine::Platform::quitRequested(); ++i) {
         eng.Tick(dt);
         if (o.autoplay) joiner.AfterFrame();
@@ -322,7 +334,7 @@ int RunWindowed(engine::Engine& eng, const Options& o, const Window& w, InputSou
     });
     const int frames = FramesToRun(o, src, -1);
     auto last = std::chrono::steady_clock::now();
-    AutoPlayerJoiner joiner;
+    AutoPlayerJoiner joiner(GameOverChoice(o));
     for (int i = 0; (frames < 0 || i < frames) && !engine::Platform::quitRequested(); ++i) {
         auto now = std::chrono::steady_clock::now();
         float dt = o.fixedDt > 0.0f ? o.fixedDt : std::chrono::duration<float>(now - last).count();
@@ -364,6 +376,10 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, edo::DebugStageBase::kBlockCount - 1));
     auto* autoplay =
         app.add_flag("--autoplay", o.autoplay, "A bot plays the ninja, flicking as a player would");
+    app.add_option("--after-game-over", o.afterGameOver,
+                   "With --autoplay: what the bot taps on a game over's results")
+        ->check(CLI::IsMember({"select", "retry"}))
+        ->needs(autoplay);
     auto* record = app.add_option("--record", o.record, "Write every frame's input to FILE");
     auto* replay = app.add_option(
         "--replay", o.replay,

@@ -18,6 +18,7 @@
 #include "game/course/ST04Manager.h"
 #include "game/course/StartPoint.h"
 #include "game/frontend/GalleryShowcase.h"
+#include "game/player/AutoMenuPlayer.h"
 #include "game/player/AutoPlayer.h"
 #include "game/player/CheckPlayerSide.h"
 #include "game/player/GroundHeightGetter.h"
@@ -73,6 +74,7 @@ void RegisterGameTypes() {
     engine::Registry::Register<GroundHeightGetter>("GroundHeightGetter");
     engine::Registry::Register<CheckPlayerSide>("CheckPlayerSide");
     engine::Registry::Register<AutoPlayer>("AutoPlayer");
+    engine::Registry::Register<AutoMenuPlayer>("AutoMenuPlayer");
     engine::Registry::Register<MoveCheckCollision>("MoveCheckCollision");
     engine::Registry::Register<SlashCollision>("SlashCollision");
     engine::Registry::Register<NinjaMotionController>("NinjaMotionController");

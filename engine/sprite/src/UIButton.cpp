@@ -134,8 +134,22 @@ void UIButton::End() {
     mOver = false;
 }
 
+static EnabledList<UIButton>& EnabledButtons() {
+    static auto* list = new EnabledList<UIButton>();
+    return *list;
+}
+
+void UIButton::OnEnable() {
+    EnabledButtons().Add(this, mEnabledSlot);
+}
+
 void UIButton::OnDisable() {
+    EnabledButtons().Remove(mEnabledSlot);
     End();
+}
+
+const std::vector<UIButton*>& UIButton::allEnabled() {
+    return EnabledButtons().items();
 }
 
 void UIButton::Update() {

@@ -6,8 +6,10 @@
 #include <glm/glm.hpp>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Message.h"
 #include "engine/core/Registry.h"
@@ -51,7 +53,10 @@ public:
     void Click();
 
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
+    // The buttons enabled on active objects, in no particular order.
+    static const std::vector<UIButton*>& allEnabled();
 
     static void Reflect(TypeBuilder<UIButton>& b) {
         b.Field("target", &UIButton::target)
@@ -80,6 +85,7 @@ private:
     void End();
     bool HotkeyDown();
 
+    size_t mEnabledSlot = EnabledList<UIButton>::kNone;
     Source mSource = Source::None;
     int mFinger = 0;
     bool mOver = false;
