@@ -38,13 +38,15 @@ void UIFocusScope::ResetState() {
 UIFocusScope* UIFocusScope::top() {
     UIFocusScope* best = nullptr;
     for (UIFocusScope* s : List().items())
-        if (!best || s->mSerial > best->mSerial) best = s;
+        if (s->takesKeys && (!best || s->mSerial > best->mSerial)) best = s;
     return best;
 }
 
 bool UIFocusScope::Admits(const UIButton& button) {
-    const UIFocusScope* t = top();
-    return !t || !t->modal || t->Contains(button);
+    const UIFocusScope* newest = nullptr;
+    for (const UIFocusScope* s : List().items())
+        if (s->modal && (!newest || s->mSerial > newest->mSerial)) newest = s;
+    return !newest || newest->Contains(button);
 }
 
 bool UIFocusScope::BackKeyTaken() {

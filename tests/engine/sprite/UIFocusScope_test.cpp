@@ -230,6 +230,15 @@ TEST_F(UIFocusScopeTest, AnOpenPanelKeepsThePointerAndHotkeysOffTheButtonsBehind
     scope->modal = false;
     clickBehind();
     EXPECT_EQ(journal->got.size(), 3u) << "a panel that is not modal lets them through";
+    journal->got.clear();
+    // A cover that keeps touches off the buttons but leaves the keys to play.
+    GameObject* cover = world().CreateGameObject("TouchCover");
+    auto* coverScope = cover->AddComponent<UIFocusScope>();
+    coverScope->takesKeys = false;
+    EXPECT_EQ(UIFocusScope::top(), scope) << "the keys stay with the panel";
+    Run(1);
+    clickBehind();
+    EXPECT_TRUE(journal->got.empty()) << "the cover holds the pointer and the hotkeys";
 }
 
 TEST_F(UIFocusScopeTest, TheNewestPanelListensAndTheBackKeyIsTakenForTheFrameItClosesOn) {

@@ -32,10 +32,13 @@ public:
     Ref<GameObject> focusFrame;
     glm::vec2 framePadding{10.0f, 10.0f};
     bool modal = true;
+    // Whether the keys belong to it. A cover that only keeps touches off the buttons behind it
+    // (while a lap's opening banners run) leaves the keys to play.
+    bool takesKeys = true;
 
-    // The listening scope: the last one enabled, or null.
+    // The listening scope: the last one enabled that takes the keys, or null.
     static UIFocusScope* top();
-    // Whether a button may take input now: no modal scope is open, or it lies inside the top one.
+    // Whether a button may take input now: the newest modal scope, if any, holds it.
     static bool Admits(const UIButton& button);
     // Whether the back key of this frame belongs to a scope (one is open, or one closed on it),
     // so that a back-key watcher elsewhere leaves it alone.
@@ -57,7 +60,8 @@ public:
             .Field("firstFocus", &UIFocusScope::firstFocus)
             .Field("focusFrame", &UIFocusScope::focusFrame)
             .Field("framePadding", &UIFocusScope::framePadding)
-            .Field("modal", &UIFocusScope::modal);
+            .Field("modal", &UIFocusScope::modal)
+            .Field("takesKeys", &UIFocusScope::takesKeys);
     }
 
 private:
