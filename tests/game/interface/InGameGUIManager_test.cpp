@@ -1,6 +1,7 @@
 // The heads-up display: counters and bars that mirror the ninja and the score, and its panels.
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
 #include "InterfaceFixture.h"
 #include "engine/sprite/UICamera.h"
 
@@ -145,6 +146,20 @@ TEST_F(InGameGUIManagerTest, TheRetryButtonsClickReachesTheStageFlow) {
     ASSERT_FALSE(game->IsSceneSwitchPending());
     Click();
     EXPECT_TRUE(game->IsSceneSwitchPending());
+}
+
+TEST_F(InGameGUIManagerTest, AFrameWithEveryValueChangingAllocatesNothing) {
+    MakeLap(5, 5, 5);
+    game->SetIsPause(false);
+    int i = 0;
+    const long allocations = AllocationsAfterWarming(20, 200, [&] {
+        ++i;
+        ninja->SetNinjaLife(1 + i % 200);
+        game->SetNowScore(i % 10000);
+        ninja->AddHurosiki();
+        Frames(1, kDt);
+    });
+    EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace
