@@ -148,6 +148,39 @@ TEST_F(InGameGUIManagerTest, TheRetryButtonsClickReachesTheStageFlow) {
     EXPECT_TRUE(game->IsSceneSwitchPending());
 }
 
+TEST_F(InGameGUIManagerTest, TheClearTargetPanelShowsTheMissionInTheDisplayLanguage) {
+    MakeLap(5, 5, 5);
+    engine::GameObject* panel = display->clearTarget.Get();
+    panel->AddComponent<FallBouncingAnimation>()->targetPositions = {{0.0f, 100.0f}};
+    panel->GetComponent<FallBouncingAnimation>()->moveTimes = {0.5f};
+    NumberCounter* limitEn = Counter("LimitNum_en", 2, panel);
+    NumberCounter* limitJp = Counter("LimitNum_jp", 2, panel);
+    engine::GameObject* jp = Obj("LimitJp", panel, false);
+    engine::GameObject* en = Obj("LimitEn", panel, false);
+    engine::Sprite* text = SpriteObj("MissionText", en);
+    display->LimitNum = {engine::Ref<engine::GameObject>(jp), engine::Ref<engine::GameObject>(en)};
+
+    display->OpenClearTarget(StageFlowBase::LimitType::Stroke, 12);
+    EXPECT_TRUE(Active(panel));
+    EXPECT_TRUE(Active(en));
+    EXPECT_FALSE(Active(jp));
+    EXPECT_EQ(text->currentSpriteName(), "game_moji_stroke_en");
+    EXPECT_EQ(Shown(limitEn), "12");
+    EXPECT_EQ(Shown(limitJp), "??");
+    display->OpenClearTarget(StageFlowBase::LimitType::Unlimited, 3);
+    EXPECT_EQ(text->currentSpriteName(), "game_moji_time_en");
+}
+
+TEST_F(InGameGUIManagerTest, TheLockButtonShowsUnlockedWhenItAppears) {
+    MakeLap(5, 5, 5);
+    display->lockButton = SpriteObj("Lock", nullptr, false);
+    display->ChangeLockButton(true);
+    EXPECT_EQ(display->lockButton->currentSpriteName(), "button_cameralock_on");
+    display->SetVisibleLockButton(true);
+    EXPECT_TRUE(Active(display->lockButton.Get()));
+    EXPECT_EQ(display->lockButton->currentSpriteName(), "button_cameralock_off");
+}
+
 TEST_F(InGameGUIManagerTest, AFrameWithEveryValueChangingAllocatesNothing) {
     MakeLap(5, 5, 5);
     game->SetIsPause(false);
