@@ -61,6 +61,12 @@ void ConfirmExit::PressReturn() {
     if (!isOpenConfirmExit) return;
     isOpenConfirmExit = false;
     if (engine::GameObject* go = confirmObj.Get()) go->SetActive(false);
+    // A pause panel opened from under the question keeps the game paused behind it.
+    const InGameGUIManager* display = FindQuietly<InGameGUIManager>();
+    if (display && display->IsPauseMenuOpen() && !mPausedBefore) {
+        if (Game* game = Game::Instance()) game->SetIsPause(true);
+        return;
+    }
     if (Game* game = Game::Instance()) game->SetIsPause(mPausedBefore);
     engine::Time::SetTimeScale(mTimeScaleBefore);
 }

@@ -87,6 +87,15 @@ TEST_F(PauseMenuTest, ReturnGivesBackThePauseTheQuestionFound) {
     }
 }
 
+TEST_F(PauseMenuTest, APausePanelOpenedUnderTheQuestionStaysPausedAfterIt) {
+    Key(engine::Key::Escape);
+    display->gameObject()->SendMessage("ShowPauseMenu");
+    confirm->PressReturn();
+    EXPECT_TRUE(display->IsPauseMenuOpen());
+    EXPECT_TRUE(game->IsPause());
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+}
+
 TEST_F(PauseMenuTest, TheQuestionsReturnButtonWorksWithTheMouse) {
     Key(engine::Key::Escape);
     Button("Return", confirm->gameObject(), "PressReturn", confirm->confirmObj.Get());
