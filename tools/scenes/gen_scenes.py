@@ -4,6 +4,7 @@
 import json, math, os, random, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from jsonfmt import dumps
+from gen_hud import interface
 
 OUT = sys.argv[1]
 PREVIEW = '--preview' in sys.argv
@@ -807,6 +808,7 @@ def stage_scene(name, builder, look, seed):
                  'components': [{'type': 'GoalPoint'}],
                  'children': [group('GoalGate', torii(pal))]})
     objs.append({'name': 'DebugStage', 'components': [{'type': 'DebugStageBase'}]})
+    objs += interface(tutorial=builder is None)
     return {'objects': objs}
 
 os.makedirs(OUT, exist_ok=True)

@@ -1,0 +1,33 @@
+#pragma once
+// The question whether to quit the game, opened by the back key (Escape on a keyboard) on every
+// platform. Over an open pause panel the key steps back out of the panel instead, and over the
+// results screen it does nothing. Closing the question restores the pause the game was in.
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+
+namespace edo {
+
+class ConfirmExit : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> confirmObj;
+
+    bool IsOpenConfirmExit() const { return isOpenConfirmExit; }
+
+    // Press messages of the question window.
+    void PressQuit();
+    void PressReturn();
+
+    void Update() override;
+
+    static void Reflect(engine::TypeBuilder<ConfirmExit>& b);
+
+private:
+    void OpenQuestion();
+
+    bool isOpenConfirmExit = false;
+    // What the question found when it opened, given back when it closes.
+    bool mPausedBefore = false;
+    float mTimeScaleBefore = 0.0f;
+};
+
+}  // namespace edo
