@@ -39,6 +39,7 @@
 #include "game/core/Game.h"
 #include "game/course/DebugStageBase.h"
 #include "game/player/AutoPlayer.h"
+#include "game/services/DesktopServices.h"
 
 namespace {
 
@@ -433,6 +434,8 @@ int main(int argc, char** argv) {
         engine::Engine eng(eo);
         engine::Log::Info("Edo Runner starting: content {}, data {}", eo.contentRoot,
                           engine::Platform::persistentDataPath());
+        // Sign-in, leaderboards, achievements and analytics, until the engine goes.
+        edo::DesktopServices services(engine::Platform::persistentDataPath());
         Window window;
         try {
             if (!o.headless && !OpenWindow(window)) {
