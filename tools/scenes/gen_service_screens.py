@@ -106,13 +106,13 @@ def achievements():
     refs = {k: [] for k in ('medals', 'states', 'unlockDates')}
     localized = ['Title', 'CloseText']
     for i in range(8):
-        y = 200 - 47 * i
+        y = 198 - 50 * i
         row = sprite('Row%d' % i, 'svc_row' if i % 2 == 0 else 'svc_row_alt', (0, y), ROW,
-                     sliced=(720, 42))
+                     sliced=(720, 44))
         row['children'] = [
             sprite('Medal%d' % i, 'svc_medal_off', (-330, 0), CONTENT),
             sprite('Name%d' % i, 'svc_ach%02d_jp' % (i + 1), (-302, 0), TEXT, pivot=(0, 0.5)),
-            sprite('State%d' % i, 'svc_locked_jp', (178, 0), TEXT),
+            sprite('State%d' % i, 'svc_locked_jp', (162, 0), TEXT),
             text('Date%d' % i, (290, 0), 'MiddleCenter', size=0.82),
         ]
         children.append(row)
@@ -120,7 +120,7 @@ def achievements():
         refs['states'].append('State%d' % i)
         refs['unlockDates'].append('Date%d' % i)
         localized.append('Name%d' % i)
-    children.append(close_button(root, -244))
+    children.append(close_button(root, -240))
     screen = {'type': 'ServiceScreen', 'veil': 'Veil', 'localized': localized}
     screen.update(refs)
     return {'name': root, 'components': [screen], 'children': children}
