@@ -38,7 +38,13 @@ ServiceScreen* ServiceScreen::current() {
 }
 
 ServiceScreen* ServiceScreen::Instantiate(const char* prefab) {
-    if (ServiceScreen* open = current()) open->Close();
+    // A screen opened over another takes over the buttons the first one holds off, so they
+    // stay off until the last screen goes.
+    std::vector<engine::Ref<engine::UIButton>> held;
+    if (ServiceScreen* open = current()) {
+        held.swap(open->mHeld);
+        open->Close();
+    }
     if (!engine::World::exists()) return nullptr;
     engine::PrefabRef ref = engine::PrefabCache::Get(prefab);
     if (!ref) return nullptr;
@@ -51,6 +57,7 @@ ServiceScreen* ServiceScreen::Instantiate(const char* prefab) {
         return nullptr;
     }
     gOpen = engine::Ref<ServiceScreen>(screen);
+    screen->mHeld = std::move(held);
     screen->mJapanese = engine::Platform::systemLanguage() == engine::Platform::Language::Japanese;
     screen->Fit();
     screen->Localize();
@@ -96,10 +103,11 @@ void ServiceScreen::HoldOtherButtons() {
     engine::World::Get().FindObjectsOfType(buttons);
     for (engine::UIButton* b : buttons) {
         if (!b->enabled()) continue;
-        bool mine = false;
-        for (const engine::Transform* t = &b->transform(); t && !mine; t = t->parent())
-            mine = t == &transform();
-        if (mine) continue;
+        // This screen's own buttons, and those of one closing under it, stay as they are.
+        bool onScreen = false;
+        for (const engine::Transform* t = &b->transform(); t && !onScreen; t = t->parent())
+            onScreen = t->gameObject()->GetComponent<ServiceScreen>() != nullptr;
+        if (onScreen) continue;
         b->SetEnabled(false);
         mHeld.emplace_back(b);
     }

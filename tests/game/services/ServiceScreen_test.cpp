@@ -160,6 +160,22 @@ TEST_F(ServiceScreenTest, EscapeClosesTheScreenAndGivesTheScenesButtonsBack) {
     EXPECT_TRUE(other->enabled());
 }
 
+TEST_F(ServiceScreenTest, AScreenOpenedOverAnotherKeepsTheScenesButtonsOffUntilItCloses) {
+    engine::UIButton* other =
+        world().CreateGameObject("OtherButton")->AddComponent<engine::UIButton>();
+    service->Authenticate({});
+    service->ShowLeaderboardUI();
+    Frames(1);
+    service->ShowAchievementsUI();
+    Frames(2);
+    ASSERT_NE(ServiceScreen::current(), nullptr);
+    EXPECT_EQ(world().Find("ServiceLeaderboard(Clone)"), nullptr);
+    EXPECT_FALSE(other->enabled());
+    Tap(Key::Escape);
+    EXPECT_EQ(ServiceScreen::current(), nullptr);
+    EXPECT_TRUE(other->enabled());
+}
+
 TEST_F(ServiceScreenTest, TheCloseButtonClosesOnItsRelease) {
     service->Authenticate({});
     service->ShowLeaderboardUI();
@@ -255,8 +271,9 @@ protected:
 TEST_P(ServiceScreenPixelTest, BothScreensSitOnTheirPanelOverTheVeil) {
     service->Authenticate({});
     int64_t score = 3120;
+    // The second stage has no scores yet.
     for (const char* board : GPGSIds::kLeaderboards)
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 6 && board != GPGSIds::leaderboard_samurai_residence; ++i)
             base().ReportScore(score -= 137, board);
     base().ReportProgress(GPGSIds::achievement_castle_town__1_lap_clear_, 100.0);
     base().ReportProgress(GPGSIds::achievement_post_town__1_lap_clear_, 100.0);
@@ -282,6 +299,13 @@ TEST_P(ServiceScreenPixelTest, BothScreensSitOnTheirPanelOverTheVeil) {
         EXPECT_LT(p.FromCentre(static_cast<int>(-420 * k), 0).r, 90);
         EXPECT_LT(p.FromCentre(static_cast<int>(420 * k), 0).r, 90);
         EXPECT_GT(engine::SpriteRenderer::lastStats().texts, which == 0 ? 20 : 1);
+        if (which == 0) {
+            Tap(Key::RightArrow);
+            const PixelProbe empty = Shoot("leaderboard_empty");
+            // Where the first row's stripe was, the bare panel.
+            EXPECT_TRUE(Near(empty.FromCentre(static_cast<int>(-300 * k), static_cast<int>(58 * k)),
+                             paper, 12));
+        }
     }
 }
 
