@@ -40,6 +40,7 @@
 #include "game/course/DebugStageBase.h"
 #include "game/player/AutoMenuPlayer.h"
 #include "game/player/AutoPlayer.h"
+#include "game/services/DesktopServices.h"
 
 namespace {
 
@@ -449,6 +450,8 @@ int main(int argc, char** argv) {
         engine::Engine eng(eo);
         engine::Log::Info("Edo Runner starting: content {}, data {}", eo.contentRoot,
                           engine::Platform::persistentDataPath());
+        // Sign-in, leaderboards, achievements and analytics, until the engine goes.
+        edo::DesktopServices services(engine::Platform::persistentDataPath());
         Window window;
         try {
             if (!o.headless && !OpenWindow(window)) {
