@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "game/core/Fade.h"
 #include "game/core/Game.h"
+#include "game/interface/DisplayLanguage.h"
+#include "game/interface/ProductionManager.h"
 #include "game/player/NinjaCamera.h"
 #include "game/player/NinjaPlayer.h"
 #include "game/stage/StageFlowBase.h"
@@ -70,6 +72,12 @@ void RespawnCommand::OnFadeInFinished() {
     const bool pausedDuringSequence = game && game->IsPause() && !mPausedAtStart;
     if (game && !pausedDuringSequence) game->SetIsPause(false);
     progress = Progress::Sleep;
+    if (ProductionManager* banners = ProductionManager::Instance()) {
+        if (IsJapaneseDisplay())
+            banners->StartLapRestartJpAnimation();
+        else
+            banners->StartLapRestartEnAnimation();
+    }
 }
 
 }  // namespace edo

@@ -15,6 +15,10 @@
 #include "game/core/Game.h"
 #include "game/core/SoundManager.h"
 #include "game/course/DebugStageBase.h"
+#include "game/interface/DisplayLanguage.h"
+#include "game/interface/InGameGUIManager.h"
+#include "game/interface/ProductionManager.h"
+#include "game/interface/ResultGUIManager.h"
 
 bool engine::EnumParser<edo::StageFlowBase::LimitType>::Parse(const std::string& text,
                                                               edo::StageFlowBase::LimitType& out) {
@@ -113,10 +117,21 @@ void StageFlowBase::Awake() {
 void StageFlowBase::Start() {
     engine::RenderSettings::SetShadowDistance(kShadowDistance);
     Game* game = Game::Instance();
+    const bool tutorial = game && game->IsTutorial();
+    // The lap time and the touches wait for the game-start banner.
+    ProductionManager* banners = ProductionManager::Instance();
+    if (banners) banners->SetGameStartExist(true);
+    if (InGameGUIManager* display = InGameGUIManager::Instance()) {
+        if (!tutorial) display->SetCanTouch(false);
+        display->SetGameLimitType(limitType);
+        if (limitType == LimitType::Time && !tutorial) display->SetGameLimitTime(timeLimit);
+        if (limitType == LimitType::Stroke && !tutorial) display->SetGameLimitStroke(strokeLimit);
+    }
     // Later laps start the music when the fade-in completes.
     if (game && game->NowRound() == 0)
         if (SoundManager* sound = SoundManager::Instance())
             sound->PlayBGM("GameBGM", SoundManager::BGMType::Primary);
+    if (tutorial && banners) banners->StartTutorialAnimation();
 
     edo::RespawnCommand* respawn = respawnCommand.Get();
     if (!respawn) Log::Error("StageFlowBase: the scene has no respawn command");
@@ -133,6 +148,12 @@ void StageFlowBase::Start() {
 
     if (Fade* fade = Fade::Instance())
         fade->FadeIn(fade->DefaultFadeTime(), gameObject(), "CompleteFadeIn");
+    if (banners) {
+        if (IsJapaneseDisplay())
+            banners->StartLapJpAnimation();
+        else
+            banners->StartLapEnAnimation();
+    }
     if (respawn) respawn->Initialize();
 }
 
@@ -151,7 +172,10 @@ engine::Sequence StageFlowBase::UpdateTime() {
     for (;;) {
         // The cache set at start-up is read, never a search, once a frame.
         Game* game = Game::IsAlive() ? Game::Instance() : nullptr;
-        if (!game || !game->IsPause()) mElapsedTime += engine::Time::deltaTime();
+        const ProductionManager* banners =
+            ProductionManager::IsAlive() ? ProductionManager::Instance() : nullptr;
+        const bool held = banners && banners->GameStartExist();
+        if ((!game || !game->IsPause()) && !held) mElapsedTime += engine::Time::deltaTime();
         co_await engine::NextFrame();
     }
 }
@@ -162,7 +186,9 @@ engine::Sequence StageFlowBase::ClearTargetStopTime(float time) {
 
 void StageFlowBase::StageClear() {
     mIsGameOver = false;
+    if (ResultGUIManager* results = ResultGUIManager::Instance()) results->Open(true);
     StopSequence("UpdateTime");
+    if (InGameGUIManager* display = InGameGUIManager::Instance()) display->SetVisibleMainGUI(false);
     Game* game = Game::Instance();
     if (game) game->PlayerData().playCount += 1;
     // How a lap ended is what a run without a screen has to show.
@@ -173,6 +199,7 @@ void StageFlowBase::StageClear() {
 void StageFlowBase::GameOver() {
     mIsGameOver = true;
     Log::Info("game over: lap time {:.2f} s", mElapsedTime);
+    if (ResultGUIManager* results = ResultGUIManager::Instance()) results->Open(false);
 }
 
 void StageFlowBase::Respawn() {

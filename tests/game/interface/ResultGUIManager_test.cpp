@@ -70,7 +70,7 @@ protected:
 };
 
 TEST_F(ResultGUIManagerTest, OpeningSettlesTheStagesRecords) {
-    using I = ResultIds;
+    using I = GPGSIds;
     struct Case {
         const char* what;
         int stage, round, score;
