@@ -103,7 +103,7 @@ TEST_F(NinjaMovementTest, AFatalHitNearTheGoalNeitherRunsNorClears) {
 
 TEST_F(NinjaMovementTest, DistanceScoreCountsAgainAfterRespawn) {
     game->SetNowScore(0);
-    MakeNinja({-2.0f, 0.0f, -16.0f}, true, false);
+    MakeNinja({-2.0f, 0.0f, -16.0f}, Clips::Test, false);
     Run(2.0f);
     const int run = (static_cast<int>(Pos().z) + 16) / 2;
     EXPECT_EQ(game->NowScore(), run);
@@ -276,7 +276,7 @@ TEST_F(NinjaMovementTest, ToolCountsComeFromTheLapBefore) {
 }
 
 TEST_F(NinjaMovementTest, RunningProgressAndLifeSetter) {
-    MakeNinja({-2.0f, 0.0f, -30.0f}, true, false);
+    MakeNinja({-2.0f, 0.0f, -30.0f}, Clips::Test, false);
     struct Case {
         float z;
         float progress;

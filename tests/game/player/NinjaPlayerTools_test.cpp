@@ -1,17 +1,31 @@
 // The glider, the hook and the water shoes, from their start to their end.
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "game/player/CheckPlayerSide.h"
 #include "game/player/NinjaFixture.h"
 
 namespace edo::test {
 namespace {
 
+// Hears the shoes' event on the model, beside the relay that passes it on to the ninja.
+class ShoeEventProbe : public engine::Component {
+public:
+    int heard = 0;
+    static void Reflect(engine::TypeBuilder<ShoeEventProbe>& b) {
+        b.Message("StartMizugumo", &ShoeEventProbe::StartMizugumo);
+    }
+
+private:
+    void StartMizugumo() { ++heard; }
+};
+
 class NinjaToolsTest : public NinjaTest {
 protected:
     void MakeNinjaWithShoes() {
-        MakeNinja({-2.0f, 0.0f, 0.0f}, true, false);
+        MakeNinja({-2.0f, 0.0f, 0.0f}, Clips::Test, false);
         shoeL = world().CreateGameObject("shoeL");
         shoeR = world().CreateGameObject("shoeR");
         ninja->mizugumoLObj = shoeL;
@@ -55,6 +69,65 @@ TEST_F(NinjaToolsTest, WaterWalkingFromTheBankToTheEnd) {
     Run(1.5f);
     EXPECT_FALSE(ninja->isWaterMove || ninja->isWaterMoveEnd || ninja->isMoving);
     EXPECT_EQ(Pos().y, 0.0f);
+}
+
+// The clips' own StartMizugumo, the ninja's touch of the surface and the sound, frame by frame:
+// the event may come in the frame the ninja reaches the surface or in the next, where the touch
+// itself shows the shoes, but never while the ninja is in the air, and all three come together.
+TEST_F(NinjaToolsTest, TheShoesTheirEventAndTheirSoundComeAsTheNinjaTouchesTheWater) {
+    engine::Registry::Register<ShoeEventProbe>("NinjaToolsShoeEventProbe");
+    MakeNinja({-2.0f, 0.0f, 0.0f}, Clips::Content);
+    engine::GameObject* model = ninja->mAnimator->gameObject();
+    auto* probe = model->AddComponent<ShoeEventProbe>();
+    shoeL = ninja->mizugumoLObj.Get();
+    shoeR = ninja->mizugumoRObj.Get();
+    ASSERT_NE(shoeL, nullptr);
+    const struct Path {
+        const char* what;
+        const char* volume;
+        const char* clip;
+    } paths[] = {{"hop from the bank", "WaterStart", "Base Layer.mizugumo_00"},
+                 {"drop from the street", "WaterDead", "Base Layer.mizugumo_01"}};
+    for (const Path& path : paths) {
+        for (const float dt : {1.0f / 30.0f, 1.0f / 60.0f, 1.0f / 120.0f}) {
+            SCOPED_TRACE(::testing::Message() << path.what << " at dt " << dt);
+            ninja->Respawn();
+            ninja->EndMizugumo();
+            Place({-2.0f, 0.0f, 0.0f});
+            ninja->mizugumoCount = 5;
+            probe->heard = 0;
+            Enter(path.volume);
+            if (std::string(path.volume) != "WaterDead") Enter("WaterDead");  // over the water
+            ASSERT_TRUE(ninja->isWaterMove);
+            ASSERT_TRUE(ninja->mAnimator->GetCurrentAnimatorStateInfo(0).IsName(path.clip));
+            engine::LogCapture log;
+            int touch = -1, shoes = -1, heardAt = -1, event = -1, sounds = 0;
+            for (int frame = 1; frame <= static_cast<int>(1.5f / dt); ++frame) {
+                log.Clear();
+                Frames(1, dt);
+                const float y = Pos().y;
+                if (touch < 0 && y <= -0.5f) touch = frame;
+                if (shoes < 0 && shoeL->activeSelf()) {
+                    shoes = frame;
+                    EXPECT_EQ(y, -0.5f) << "shown in the air, frame " << frame;
+                    EXPECT_TRUE(shoeR->activeSelf());
+                }
+                if (const int n = log.Count("not register se:Mizugumo"); n > 0) {
+                    sounds += n;
+                    if (heardAt < 0) heardAt = frame;
+                }
+                if (event < 0 && probe->heard > 0) event = frame;
+            }
+            ASSERT_GT(touch, 1);
+            EXPECT_GE(event, touch) << "the event came with the ninja in the air";
+            EXPECT_LE(event, touch + 1);
+            EXPECT_EQ(shoes, event);
+            EXPECT_EQ(heardAt, event);
+            EXPECT_EQ(sounds, 1);
+            EXPECT_EQ(probe->heard, 1);
+            EXPECT_TRUE(ninja->isWaterMove);
+        }
+    }
 }
 
 TEST_F(NinjaToolsTest, WaterWalkingEndsOnceOffTheWater) {
@@ -182,7 +255,7 @@ TEST_F(NinjaToolsTest, AToolFromAVolumeIsNotTakenForAFallingJump) {
 }
 
 TEST_F(NinjaToolsTest, TheHookFliesFromTheHandToTheAnchorInTheLastPartOfTheThrow) {
-    MakeNinja({-2.0f, 0.0f, 0.0f}, true, false);
+    MakeNinja({-2.0f, 0.0f, 0.0f}, Clips::Test, false);
     engine::GameObject* hand = world().CreateGameObject("hand_R");
     hand->transform().SetParent(&ninja->transform(), false);
     hand->transform().SetLocalPosition({0.4f, 1.5f, 0.2f});
