@@ -5,6 +5,7 @@
 // the ninja needs to move, blink renderers, and flicks fed through the primary pointer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,15 @@ protected:
         return *go->AddComponent<engine::BoxCollider>();
     }
     void Enter(const std::string& tag) { ninja->OnTriggerEnter(Volume(tag)); }
+    // Enters a volume of each tag in a space-separated list.
+    void EnterAll(const std::string& tags) {
+        size_t from = 0;
+        while (from < tags.size()) {
+            const size_t to = std::min(tags.find(' ', from), tags.size());
+            if (to > from) Enter(tags.substr(from, to - from));
+            from = to + 1;
+        }
+    }
     void Exit(const std::string& tag) { ninja->OnTriggerExit(Volume(tag)); }
 
     // A press in the next frame and its release in the frame after.

@@ -1,11 +1,13 @@
 // The glider, the hook and the water shoes, from their start to their end.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "game/player/CheckPlayerSide.h"
 #include "game/player/NinjaFixture.h"
+#include "game/player/SlashCollision.h"
 
 namespace edo::test {
 namespace {
@@ -30,7 +32,23 @@ protected:
         shoeR = world().CreateGameObject("shoeR");
         ninja->mizugumoLObj = shoeL;
         ninja->mizugumoRObj = shoeR;
+        engine::GameObject* slash = world().CreateGameObject("Slash");
+        slash->transform().SetParent(&ninja->transform(), false);
+        ninja->mSlashObj = slash->AddComponent<SlashCollision>();
         Frames(1, kDt);
+    }
+    // A fresh ninja walking on deadly water at x, down on the surface with its shoes on.
+    void OnTheWater(float x) {
+        ninja->Respawn();
+        ninja->EndMizugumo();
+        Place({x, 0.0f, 0.0f});
+        ninja->mizugumoCount = 5;
+        Enter("WaterStart");
+        Enter("WaterDead");
+        Run(1.0f);
+        ASSERT_EQ(Pos().y, -0.5f);
+        ASSERT_TRUE(shoeL->activeSelf());
+        ASSERT_EQ(Pos().x, x);
     }
     engine::GameObject* shoeL = nullptr;
     engine::GameObject* shoeR = nullptr;
@@ -127,6 +145,94 @@ TEST_F(NinjaToolsTest, TheShoesTheirEventAndTheirSoundComeAsTheNinjaTouchesTheWa
             EXPECT_EQ(probe->heard, 1);
             EXPECT_TRUE(ninja->isWaterMove);
         }
+    }
+}
+
+// On the water a sideways flick moves one lane at 0.7 of the street's lane speed (25.2 units/s
+// with the default tuning) and ends exactly on the lane; at the outer lanes it is refused
+// without a refused-move animation.
+TEST_F(NinjaToolsTest, ALaneChangeOnTheWaterRunsAtWaterSpeed) {
+    MakeNinjaWithShoes();
+    struct Case {
+        const char* what;
+        float sideMove;  // the tuning value SIDE_MOVE
+        float x;
+        glm::vec2 flick;
+        float to;  // the lane it ends on; x itself when refused
+        const char* log;
+    } cases[] = {
+        {"to the right", 0.3f, -2.0f, {60.0f, 0.0f}, 2.0f, nullptr},
+        {"to the left", 0.3f, -2.0f, {-60.0f, 0.0f}, -6.0f, nullptr},
+        {"slower tuning", 0.2f, 2.0f, {60.0f, 0.0f}, 6.0f, nullptr},
+        {"at the right edge", 0.3f, 10.0f, {60.0f, 0.0f}, 10.0f, "Right Limit"},
+        {"at the left edge", 0.3f, -10.0f, {-60.0f, 0.0f}, -10.0f, "Left Limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ninja->SIDE_MOVE = c.sideMove;
+        OnTheWater(c.x);
+        const float speed = c.sideMove * 0.7f * 120.0f;
+        engine::LogCapture log;
+        float x = Pos().x;
+        Flick(c.flick);
+        if (c.log) {
+            EXPECT_TRUE(log.Contains(c.log));
+            EXPECT_FALSE(ninja->isWaterSideMove);
+            EXPECT_FALSE(ninja->isFakeLeft || ninja->isFakeRight);
+            Run(0.3f);
+            EXPECT_EQ(Pos().x, c.x);
+            continue;
+        }
+        ASSERT_TRUE(ninja->isWaterSideMove);
+        int frames = 1;  // the flick's frame already moved
+        EXPECT_NEAR(std::fabs(Pos().x - x), speed * kDt, 1e-4f);
+        while (ninja->isWaterSideMove && frames < 60) {
+            x = Pos().x;
+            Frames(1, kDt);
+            ++frames;
+            if (ninja->isWaterSideMove) {
+                EXPECT_NEAR(std::fabs(Pos().x - x), speed * kDt, 1e-4f);
+            }
+            EXPECT_EQ(Pos().y, -0.5f);
+        }
+        EXPECT_EQ(Pos().x, c.to);
+        EXPECT_EQ(frames, static_cast<int>(std::ceil(4.0f / (speed * kDt))));
+        EXPECT_TRUE(ninja->isMoving && ninja->isWaterMove) << "still walking on the water";
+    }
+    ninja->SIDE_MOVE = 0.3f;
+}
+
+// Every slash flick on the water, to a side or to the front, is the water slash: its own clip
+// from its start, the hit volume in front, and a flick during it kept until it has ended.
+TEST_F(NinjaToolsTest, ASlashToEitherSideOnTheWaterIsTheWaterSlash) {
+    MakeNinjaWithShoes();
+    engine::GameObject* volume = ninja->mSlashObj->gameObject();
+    struct Case {
+        const char* what;
+        glm::vec2 flick;
+    } cases[] = {{"left", {-60.0f, -60.0f}}, {"front", {0.0f, -60.0f}}, {"right", {60.0f, -60.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnTheWater(-2.0f);
+        volume->transform().SetLocalPosition({1.0f, 0.0f, 0.0f});  // where a right slash left it
+        engine::LogCapture log;
+        Flick(c.flick);
+        EXPECT_TRUE(ninja->isSlashWater);
+        EXPECT_FALSE(ninja->isSlashLeft || ninja->isSlashFront || ninja->isSlashRight);
+        EXPECT_TRUE(ninja->mAnimator->GetCurrentAnimatorStateInfo(0).IsName("Slash.Take 001"));
+        EXPECT_EQ(log.Count("not register se:Swing"), 1);
+        EXPECT_TRUE(volume->activeSelf());
+        EXPECT_EQ(volume->transform().localPosition().x, 0.0f);
+
+        Flick({60.0f, 0.0f});
+        EXPECT_FALSE(ninja->isWaterSideMove) << "kept while the slash runs";
+        EXPECT_EQ(ninja->direction, 6);
+        ninja->SlashEffectOff();
+        ninja->EndSlash();
+        EXPECT_TRUE(ninja->isMoving) << "still on the water";
+        Frames(1, kDt);
+        EXPECT_TRUE(ninja->isWaterSideMove) << "carried out once the slash has ended";
+        Run(0.3f);
     }
 }
 
