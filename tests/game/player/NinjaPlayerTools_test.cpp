@@ -91,7 +91,8 @@ TEST_F(NinjaToolsTest, WaterWalkingFromTheBankToTheEnd) {
 
 // The clips' own StartMizugumo, the ninja's touch of the surface and the sound, frame by frame:
 // the event may come in the frame the ninja reaches the surface or in the next, where the touch
-// itself shows the shoes, but never while the ninja is in the air, and all three come together.
+// itself shows the shoes, but never while the ninja is in the air, and all three come together;
+// flicks, held back until the shoes show, are taken from the next frame on.
 TEST_F(NinjaToolsTest, TheShoesTheirEventAndTheirSoundComeAsTheNinjaTouchesTheWater) {
     engine::Registry::Register<ShoeEventProbe>("NinjaToolsShoeEventProbe");
     MakeNinja({-2.0f, 0.0f, 0.0f}, Clips::Content);
@@ -119,10 +120,16 @@ TEST_F(NinjaToolsTest, TheShoesTheirEventAndTheirSoundComeAsTheNinjaTouchesTheWa
             ASSERT_TRUE(ninja->isWaterMove);
             ASSERT_TRUE(ninja->mAnimator->GetCurrentAnimatorStateInfo(0).IsName(path.clip));
             engine::LogCapture log;
-            int touch = -1, shoes = -1, heardAt = -1, event = -1, sounds = 0;
+            int touch = -1, shoes = -1, heardAt = -1, event = -1, sounds = 0, moved = -1;
             for (int frame = 1; frame <= static_cast<int>(1.5f / dt); ++frame) {
                 log.Clear();
+                if (moved < 0) {
+                    // A flick to the right, fresh in every frame until one is taken.
+                    ninja->direction = 6;
+                    ninja->preInputCount = 0.0f;
+                }
                 Frames(1, dt);
+                if (moved < 0 && ninja->isWaterSideMove) moved = frame;
                 const float y = Pos().y;
                 if (touch < 0 && y <= -0.5f) touch = frame;
                 if (shoes < 0 && shoeL->activeSelf()) {
@@ -143,6 +150,7 @@ TEST_F(NinjaToolsTest, TheShoesTheirEventAndTheirSoundComeAsTheNinjaTouchesTheWa
             EXPECT_EQ(heardAt, event);
             EXPECT_EQ(sounds, 1);
             EXPECT_EQ(probe->heard, 1);
+            EXPECT_EQ(moved, shoes + 1) << "flicks are taken from the frame after the shoes show";
             EXPECT_TRUE(ninja->isWaterMove);
         }
     }
