@@ -89,11 +89,13 @@ TEST_F(NinjaToolsTest, WaterWalkingFromTheBankToTheEnd) {
     EXPECT_EQ(Pos().y, 0.0f);
 }
 
-// The clips' own StartMizugumo, the ninja's touch of the surface and the sound, frame by frame:
-// the event may come in the frame the ninja reaches the surface or in the next, where the touch
-// itself shows the shoes, but never while the ninja is in the air, and all three come together;
-// flicks, held back until the shoes show, are taken from the next frame on.
-TEST_F(NinjaToolsTest, TheShoesTheirEventAndTheirSoundComeAsTheNinjaTouchesTheWater) {
+// The clips' own StartMizugumo, the ninja's touch of the surface and the sound, frame by frame.
+// The clips time the event for a hop from the street and a drop from it: it comes in the frame
+// the ninja reaches the surface or in the next, where the touch itself shows the shoes, and the
+// shoes, their sound and the event come together. A hop begun higher lands after the event and
+// a fall from a jump before it: the shoes still wait for the water and come with their sound.
+// Flicks, held back until the shoes show, are taken from the next frame on.
+TEST_F(NinjaToolsTest, TheShoesAndTheirSoundComeAsTheNinjaTouchesTheWater) {
     engine::Registry::Register<ShoeEventProbe>("NinjaToolsShoeEventProbe");
     MakeNinja({-2.0f, 0.0f, 0.0f}, Clips::Content);
     engine::GameObject* model = ninja->mAnimator->gameObject();
@@ -101,18 +103,29 @@ TEST_F(NinjaToolsTest, TheShoesTheirEventAndTheirSoundComeAsTheNinjaTouchesTheWa
     shoeL = ninja->mizugumoLObj.Get();
     shoeR = ninja->mizugumoRObj.Get();
     ASSERT_NE(shoeL, nullptr);
+    enum EventAt { WithTheShoes, InTheAir, Later };
     const struct Path {
         const char* what;
         const char* volume;
         const char* clip;
-    } paths[] = {{"hop from the bank", "WaterStart", "Base Layer.mizugumo_00"},
-                 {"drop from the street", "WaterDead", "Base Layer.mizugumo_01"}};
+        float y;       // where the ninja meets the volume
+        float accelY;  // and how fast it rises there
+        EventAt event;
+    } paths[] = {
+        {"hop from the bank", "WaterStart", "Base Layer.mizugumo_00", 0.0f, 0.0f, WithTheShoes},
+        {"drop from the street", "WaterDead", "Base Layer.mizugumo_01", 0.0f, 0.0f, WithTheShoes},
+        {"hop from a jump over the bank", "WaterStart", "Base Layer.mizugumo_00", 1.5f, -4.0f,
+         InTheAir},
+        {"fall from a jump into the water", "WaterDead", "Base Layer.mizugumo_01", 0.2f, -9.0f,
+         Later},
+    };
     for (const Path& path : paths) {
         for (const float dt : {1.0f / 30.0f, 1.0f / 60.0f, 1.0f / 120.0f}) {
             SCOPED_TRACE(::testing::Message() << path.what << " at dt " << dt);
             ninja->Respawn();
             ninja->EndMizugumo();
-            Place({-2.0f, 0.0f, 0.0f});
+            Place({-2.0f, path.y, 0.0f});
+            ninja->accelY = path.accelY;
             ninja->mizugumoCount = 5;
             probe->heard = 0;
             Enter(path.volume);
@@ -143,15 +156,25 @@ TEST_F(NinjaToolsTest, TheShoesTheirEventAndTheirSoundComeAsTheNinjaTouchesTheWa
                 }
                 if (event < 0 && probe->heard > 0) event = frame;
             }
-            ASSERT_GT(touch, 1);
-            EXPECT_GE(event, touch) << "the event came with the ninja in the air";
-            EXPECT_LE(event, touch + 1);
-            EXPECT_EQ(shoes, event);
-            EXPECT_EQ(heardAt, event);
+            ASSERT_GT(touch, 0);
+            EXPECT_GE(shoes, touch);
+            EXPECT_LE(shoes, touch + 1);
+            EXPECT_EQ(heardAt, shoes);
             EXPECT_EQ(sounds, 1);
             EXPECT_EQ(probe->heard, 1);
             EXPECT_EQ(moved, shoes + 1) << "flicks are taken from the frame after the shoes show";
             EXPECT_TRUE(ninja->isWaterMove);
+            switch (path.event) {
+                case WithTheShoes:
+                    EXPECT_EQ(event, shoes);
+                    break;
+                case InTheAir:
+                    EXPECT_LT(event, touch);
+                    break;
+                case Later:
+                    EXPECT_GT(event, shoes);
+                    break;
+            }
         }
     }
 }
