@@ -305,17 +305,24 @@ TEST_F(NinjaAutoJumpTest, JumpsByItselfOnlyOverALowTaggedWall) {
 
 // Through the physics: a low wall ahead makes the ninja jump by itself as it comes within
 // reach, and it clears the wall; a high one, also met by the probe at height 3.5, makes no jump
-// and the ninja runs into it and slams.
+// and the ninja runs into it and slams. On level one the ninja jumps at any wall in reach, taking
+// it for the face of level two: a high wall there is jumped into, and the slam comes as the
+// jump lands inside it.
 TEST_F(NinjaAutoJumpTest, ClearsALowWallByItselfAndSlamsIntoAHighOne) {
     struct Case {
         const char* what;
+        float ground;
         float top;
+        bool jumps;
         bool slams;
-    } cases[] = {{"low wall", 1.2f, false}, {"high wall", 4.5f, true}};
+    } cases[] = {{"low wall", 0.0f, 1.2f, true, false},
+                 {"high wall", 0.0f, 4.5f, false, true},
+                 {"high wall from level one", 3.0f, 4.5f, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::Layers::SetName(kWallLayer, "Wall");
-        MakeNinja({-2.0f, 0.0f, 0.0f});
+        MakeNinja({-2.0f, c.ground, 0.0f});
+        ninja->groundHeight = c.ground;  // no ground probe: the height stays as set
         // The ninja's own trigger body, so that the wall's contact comes in the fixed steps.
         engine::GameObject* go = ninja->gameObject();
         go->AddComponent<engine::Rigidbody>()->isKinematic = true;
@@ -330,12 +337,13 @@ TEST_F(NinjaAutoJumpTest, ClearsALowWallByItselfAndSlamsIntoAHighOne) {
             Frames(1, kDt);
             jumped = jumped || (ninja->isMoving && ninja->movingDirection == 8);
         }
-        EXPECT_EQ(jumped, !c.slams);
+        EXPECT_EQ(jumped, c.jumps);
         EXPECT_EQ(ninja->isWallDead, c.slams);
         if (c.slams) {
             EXPECT_EQ(ninja->NinjaLife(), 200 - kWallDamage);
+            EXPECT_EQ(Pos().y, c.ground) << "slammed on its feet";
             const float z = Pos().z;
-            EXPECT_LT(z, face);
+            EXPECT_LT(z, face + 0.5f);
             Run(0.5f);
             EXPECT_EQ(Pos().z, z) << "no running on after the slam";
         } else {
