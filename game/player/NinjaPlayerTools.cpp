@@ -277,11 +277,8 @@ void NinjaPlayer::WaterMove(glm::vec3& p, float t) {
     if (GetBool(ninja::WaterFlag)) {
         if (p.y <= targetHeight && accelY < 0.0f) {
             accelY = 0.0f;
-            // The shoes appear at the first touch of the surface.
-            if (engine::GameObject* shoe = mizugumoLObj.Get(); shoe && !shoe->activeSelf()) {
-                PlaySE(ninja::SoundNames().Mizugumo);
-                StartMizugumo();
-            }
+            // The shoes appear at the first touch of the surface, if the clip has not shown them.
+            if (!LeftShoeShown()) StartMizugumo();
         } else {
             GravityStep(p, t, -30.0f);
             p.y = std::max(p.y, targetHeight);
@@ -320,6 +317,17 @@ void NinjaPlayer::WaterMove(glm::vec3& p, float t) {
 }
 
 void NinjaPlayer::StartMizugumo() {
+    const bool onTheWaterWalk = isWaterMove && !isWaterMoveEnd && GetBool(ninja::WaterFlag);
+    // The clips send this as the ninja meets the water after a hop or a drop from the street;
+    // one begun higher (a jump through the bank's volume) is still in the air then, and the
+    // touch of the surface shows the shoes instead.
+    if (onTheWaterWalk && transform().localPosition().y > targetHeight) return;
+    // The sound goes with the shoes' first showing on the water, whichever shows them: the
+    // clip's event and the touch of the surface come in the same frame or one apart, in either
+    // order depending on the frame length, and only the first finds the shoes hidden.
+    if (engine::GameObject* shoe = mizugumoLObj.Get();
+        shoe && !shoe->activeSelf() && onTheWaterWalk)
+        PlaySE(ninja::SoundNames().Mizugumo);
     if (engine::GameObject* g = mizugumoLObj.Get()) g->SetActive(true);
     if (engine::GameObject* g = mizugumoRObj.Get()) g->SetActive(true);
 }

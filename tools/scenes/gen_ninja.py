@@ -502,19 +502,45 @@ def hook_clips():
     return throw, pull, land
 
 
+# Water walking as the player moves it: the surface half a unit under the street, a hop of
+# 7 units/s from the bank, or a drop from the street into the water, both falling at 30 units/s².
+WATER_FALL = 30.0
+WATER_DEPTH = 0.5
+WATER_HOP = 7.0
+
+
+def surface_time(up):
+    """Seconds from leaving the street at `up` units/s upwards until the ninja is down on the
+    water. Over frames of t the player's step (y += t·v + t·(t·g), then v += t·g) comes to
+    y = up·T - (g/2)·T² - (g/2)·T·t, a little below this curve, so at any frame length the ninja
+    is on the surface by the end of the frame this time falls in. Rounded up to the millisecond,
+    an event at it is never sent while the ninja is still in the air."""
+    half = WATER_FALL / 2
+    exact = (up + math.sqrt(up * up + 4 * half * WATER_DEPTH)) / (2 * half)
+    return math.ceil(exact * 1000) / 1000
+
+
+HOP_LANDS = surface_time(WATER_HOP)  # 0.530
+DROP_LANDS = surface_time(0.0)       # 0.183
+
+
 def water_clips():
     balance = dict(kata_L=[-10, 0, -60], hiji_L=[-20, 0, 0], kata_R=[-10, 0, 60],
                    hiji_R=[-20, 0, 0])
-    hop = clip(0.5, [(0, pose(**CROUCH, y=0.75)),
-                     (0.15, pose(**dict(TUCK, kata_L=[-20, 0, -70], kata_R=[-20, 0, 70]),
-                                 y=1.0, scarf=FLUTTER)),
-                     (0.45, pose(**dict(CROUCH, **balance), y=0.78)),
-                     (0.5, pose(**dict(CROUCH, **balance), y=0.8))],
-               events=[ev(0.45, "StartMizugumo")])
-    drop = clip(0.3, [(0, pose(**dict(TUCK, **balance), y=0.95, scarf=FLUTTER)),
-                      (0.1, pose(**dict(CROUCH, **balance), y=0.72)),
-                      (0.3, pose(**dict(CROUCH, **balance), y=0.8))],
-                events=[ev(0.05, "StartMizugumo")])
+    # The landing crouch and StartMizugumo come as the feet meet the water, so the shoes never
+    # show in the air.
+    hop_end = round(HOP_LANDS + 0.07, 4)
+    hop = clip(hop_end, [(0, pose(**CROUCH, y=0.75)),
+                         (0.15, pose(**dict(TUCK, kata_L=[-20, 0, -70], kata_R=[-20, 0, 70]),
+                                     y=1.0, scarf=FLUTTER)),
+                         (HOP_LANDS, pose(**dict(CROUCH, **balance), y=0.78)),
+                         (hop_end, pose(**dict(CROUCH, **balance), y=0.8))],
+               events=[ev(HOP_LANDS, "StartMizugumo")])
+    drop_end = round(DROP_LANDS + 0.2, 4)
+    drop = clip(drop_end, [(0, pose(**dict(TUCK, **balance), y=0.95, scarf=FLUTTER)),
+                           (DROP_LANDS, pose(**dict(CROUCH, **balance), y=0.72)),
+                           (drop_end, pose(**dict(CROUCH, **balance), y=0.8))],
+                events=[ev(DROP_LANDS, "StartMizugumo")])
     keys = []
     for i in range(5):
         a = math.sin(2 * math.pi * i / 4)

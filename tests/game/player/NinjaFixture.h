@@ -1,15 +1,18 @@
 #pragma once
 // A tiny stage with the ninja: the stage fixture's game, sound, fade and flow, a "Ninja" object
-// with NinjaPlayer, an optional character model with a small animation controller, the glider
-// object the ninja needs to move, blink renderers, and flicks fed through the primary pointer.
+// with NinjaPlayer, an optional character model with either a small animation controller or the
+// game's own clips (their events relayed to the ninja, as on the real model), the glider object
+// the ninja needs to move, blink renderers, and flicks fed through the primary pointer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorControllerCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -17,6 +20,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Frame.h"
+#include "game/player/NinjaMotionController.h"
 #include "game/player/NinjaPlayer.h"
 #include "game/stage/StageFixture.h"
 
@@ -51,16 +55,24 @@ protected:
         StageTest::TearDown();
     }
 
+    // The character model: none, the small controller below, or the game's own clips
+    // (content/anim/Ninja.json) sending their events through the motion relay to the ninja,
+    // with the two water shoes on the model.
+    enum class Clips { None, Test, Content };
+
     // The ninja at `position`, started by one frame unless `start` is false.
-    NinjaPlayer* MakeNinja(glm::vec3 position = {-2.0f, 0.0f, 0.0f}, bool withAnimator = true,
+    NinjaPlayer* MakeNinja(glm::vec3 position = {-2.0f, 0.0f, 0.0f}, Clips clips = Clips::Test,
                            bool start = true) {
         engine::GameObject* go = world().CreateGameObject("Ninja");
         go->SetActive(false);
         go->transform().SetLocalPosition(position);
-        if (withAnimator) {
-            engine::GameObject* model = world().CreateGameObject("ninjya");
+        const bool content = clips == Clips::Content;
+        engine::GameObject* model = nullptr;
+        if (clips != Clips::None) {
+            model = world().CreateGameObject("ninjya");
             model->transform().SetParent(&go->transform(), false);
-            model->AddComponent<engine::Animator>()->SetController(Controller());
+            model->AddComponent<engine::Animator>()->SetController(
+                content ? engine::AnimatorControllerCache::Load("Ninja") : Controller());
         }
         body = world().CreateGameObject("body")->AddComponent<engine::MeshRenderer>();
         body->gameObject()->transform().SetParent(&go->transform(), false);
@@ -69,8 +81,18 @@ protected:
         engine::GameObject* cloth = world().CreateGameObject("Hurosiki");
         engine::GameObject* clothModel = world().CreateGameObject("cloth");
         clothModel->transform().SetParent(&cloth->transform(), false);
-        clothModel->AddComponent<engine::Animator>()->SetController(Controller());
+        clothModel->AddComponent<engine::Animator>()->SetController(
+            content ? engine::AnimatorControllerCache::Load("Hurosiki") : Controller());
         ninja = go->AddComponent<NinjaPlayer>();
+        if (content) {
+            model->AddComponent<NinjaMotionController>()->ninjaObj = ninja;
+            engine::GameObject* left = world().CreateGameObject("mizugumoL");
+            engine::GameObject* right = world().CreateGameObject("mizugumoR");
+            left->transform().SetParent(&model->transform(), false);
+            right->transform().SetParent(&model->transform(), false);
+            ninja->mizugumoLObj = left;
+            ninja->mizugumoRObj = right;
+        }
         ninja->WALL_DAMAGE = kWallDamage;
         ninja->HIGH_WALL_DAMAGE = kHighWallDamage;
         ninja->HIGH_WALL_DAMAGE_POS_Y_THRESHOLD = kHighWallY;
@@ -88,6 +110,15 @@ protected:
         return *go->AddComponent<engine::BoxCollider>();
     }
     void Enter(const std::string& tag) { ninja->OnTriggerEnter(Volume(tag)); }
+    // Enters a volume of each tag in a space-separated list.
+    void EnterAll(const std::string& tags) {
+        size_t from = 0;
+        while (from < tags.size()) {
+            const size_t to = std::min(tags.find(' ', from), tags.size());
+            if (to > from) Enter(tags.substr(from, to - from));
+            from = to + 1;
+        }
+    }
     void Exit(const std::string& tag) { ninja->OnTriggerExit(Volume(tag)); }
 
     // A press in the next frame and its release in the frame after.

@@ -43,7 +43,7 @@ TEST_P(NinjaPlayerCameraTest, AnEmptyReferenceTakesTheStageFollowCameraByName) {
     NinjaCamera* preset =
         c.preset ? world().CreateGameObject("Preset")->AddComponent<NinjaCamera>() : nullptr;
     engine::LogCapture logs;
-    NinjaPlayer* p = MakeNinja({-2.0f, 0.0f, 0.0f}, true, false);
+    NinjaPlayer* p = MakeNinja({-2.0f, 0.0f, 0.0f}, Clips::Test, false);
     p->mCameraObj = preset;
     Frames(1, kDt);
 

@@ -1,6 +1,9 @@
 // Contact counters, pickups, deferred actions and the tool rules reached through contacts.
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "game/player/NinjaFixture.h"
+#include "game/player/NinjaPlayerNames.h"
 
 namespace edo::test {
 namespace {
@@ -102,6 +105,108 @@ TEST_F(NinjaContactsTest, GliderVolumeRules) {
             EXPECT_EQ(ninja->hurosikiCount, c.count - 1);
         }
         EXPECT_EQ(ninja->ReserveFlag, 0);
+    }
+}
+
+// The hop off a ledge: a "Fall_Jump" volume, or a glider volume where the next level is one,
+// makes a half jump that needs no ground under the ninja and runs slower while it is up.
+TEST_F(NinjaContactsTest, LedgeVolumesHopOnlyWhereTheirRulesAllow) {
+    MakeNinja();
+    enum Before { Nothing, LaneChange, Rising, Slash };
+    struct Case {
+        const char* what;
+        const char* touched;  // volumes already touched, space-separated
+        Before before;
+        const char* volume;
+        bool hops;
+        const char* log;  // written either way
+    } cases[] = {
+        {"Fall_Jump", "", Nothing, "Fall_Jump", true, "Fall_Jump"},
+        {"Fall_Jump, busy", "", LaneChange, "Fall_Jump", false, nullptr},
+        {"Fall_Jump, level one next", "Next_Map_One", Nothing, "Fall_Jump", false, nullptr},
+        {"Fall_Jump, level two next", "Next_Map_Two", Nothing, "Fall_Jump", false, nullptr},
+        {"glider, level one next", "Next_Map_One", Nothing, "Hurosiki", true, "Fall_Jump Two"},
+        {"glider, level one next, slashing", "Next_Map_One", Slash, "Hurosiki", true,
+         "Fall_Jump Two"},
+        {"glider, level one next, rising", "Next_Map_One", Rising, "Hurosiki", false,
+         "Fall_Jump Two"},
+        {"glider, both levels next", "Next_Map_One Next_Map_Two", Nothing, "Hurosiki", false,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ninja->Respawn();
+        Place({-2.0f, 0.0f, 0.0f});
+        Frames(1, kDt);
+        ninja->hurosikiCount = 3;
+        EnterAll(c.touched);
+        if (c.before == LaneChange) Flick({60.0f, 0.0f});
+        if (c.before == Slash) Flick({0.0f, -60.0f});
+        if (c.before == Rising) ninja->accelY = 2.0f;
+        const bool busy = ninja->isMoving;
+        engine::LogCapture log;
+        Enter(c.volume);
+        if (c.log) {
+            EXPECT_TRUE(log.Contains(c.log));
+        } else {
+            EXPECT_FALSE(log.Contains("Fall_Jump"));
+        }
+        EXPECT_EQ(ninja->ReserveFlag, 0) << "no glider launch";
+        if (!c.hops) {
+            EXPECT_EQ(ninja->isHalfJump, false);
+            EXPECT_EQ(ninja->isMoving, busy);
+            continue;
+        }
+        EXPECT_TRUE(ninja->isMoving && ninja->isHalfJump);
+        EXPECT_FALSE(ninja->isSlashFront) << "the slash gives way to the hop";
+        EXPECT_EQ(ninja->movingDirection, 8);
+        EXPECT_EQ(ninja->accelY, 7.5f);
+        EXPECT_FLOAT_EQ(ninja->motionChangeWait, 0.165f);
+        EXPECT_TRUE(ninja->mAnimator->GetBool(ninja::JumpFlag));
+        EXPECT_EQ(ninja->hurosikiCount, 3) << "no glider spent";
+        // Through frames: a crouch on the ground, a half jump, and 3.6 units/s forward while up.
+        float peak = 0.0f, z = Pos().z, onGround = 0.0f;
+        int frames = 0;
+        for (; frames < 120 && ninja->isMoving; ++frames) {
+            Frames(1, kDt);
+            if (ninja->isHalfJump) {
+                EXPECT_NEAR(Pos().z - z, 3.6f * kDt, 1e-4f);
+            }
+            if (Pos().y == 0.0f && ninja->isMoving) onGround += kDt;
+            z = Pos().z;
+            peak = std::max(peak, Pos().y);
+        }
+        EXPECT_FALSE(ninja->isMoving);
+        EXPECT_GT(peak, 0.8f);
+        EXPECT_LT(peak, 0.95f);
+        EXPECT_NEAR(onGround, 0.165f, kDt);
+        EXPECT_NEAR(frames * kDt, 0.165f + 0.5f, 2.0f * kDt);
+    }
+}
+
+TEST_F(NinjaContactsTest, TheBankStartsWaterWalkingOnlyOutsideALimit) {
+    MakeNinja();
+    struct Case {
+        const char* what;
+        bool limited;
+        bool limitLeft;  // the limit's volume already left again
+        int shoes;
+        bool walks;
+    } cases[] = {{"plain bank", false, false, 2, true},
+                 {"inside LimitWaterStart", true, false, 2, false},
+                 {"after LimitWaterStart", true, true, 2, true},
+                 {"no shoes", false, false, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ninja->Respawn();
+        Place({-2.0f, 0.0f, 0.0f});
+        ninja->mizugumoCount = c.shoes;
+        if (c.limited) Enter("LimitWaterStart");
+        if (c.limitLeft) Exit("LimitWaterStart");
+        Enter("WaterStart");
+        EXPECT_EQ(ninja->isWaterMove, c.walks);
+        EXPECT_EQ(ninja->mizugumoCount, c.walks ? c.shoes - 1 : c.shoes);
+        EXPECT_EQ(ninja->accelY, c.walks ? 7.0f : 0.0f);
     }
 }
 

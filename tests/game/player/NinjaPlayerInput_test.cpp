@@ -1,9 +1,11 @@
 // Flicks turned into actions, the pending-input gate and the automatic-jump exemption.
 #include <cmath>
+#include <string>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 
 #include "game/player/NinjaFixture.h"
 
@@ -92,6 +94,73 @@ TEST_F(NinjaInputTest, RefusedMovesAtTheEdgesKeepX) {
         ninja->EndFakeLeft();
         ninja->EndFakeRight();
         EXPECT_FALSE(ninja->isMoving);
+    }
+}
+
+// The volumes beside a lane decide what a sideways flick becomes: a full side jump up where the
+// lane beside is one level higher, a refused move at a wall, a half side jump down off a raised
+// lane unless the lane below is water or a pit, and otherwise the plain move.
+TEST_F(NinjaInputTest, VolumesBesideTheLaneTurnSidewaysFlicksIntoTheirMoves) {
+    MakeNinja();
+    const glm::vec2 left(-60.0f, 0.0f), right(60.0f, 0.0f);
+    const glm::vec2 upLeft = AtAngle(-45.0f), upRight = AtAngle(45.0f);
+    struct Case {
+        const char* what;
+        float ground;
+        const char* touched;  // volumes, space-separated
+        glm::vec2 flick;
+        int action;     // as Action() tells it
+        float takeOff;  // accelY as the move starts
+        const char* log;
+    } cases[] = {
+        {"wall on the left", 0.0f, "Left_Wall", left, -4, 0.0f, "LeftWall"},
+        {"wall on the right", 0.0f, "Right_Wall", right, -6, 0.0f, "RightWall"},
+        {"jump left at a wall", 0.0f, "Left_Wall", upLeft, -4, 0.0f, nullptr},
+        {"jump right at a wall", 0.0f, "Right_Wall", upRight, -6, 0.0f, nullptr},
+        {"a wall on the other side", 0.0f, "Left_Wall", right, 6, 0.0f, "RightMove"},
+        {"higher lane before the wall", 0.0f, "Right_Wall Right_Jump", right, 9, 15.0f,
+         "RightJump"},
+        {"off a ledge to the left", 3.0f, "Left_Fall_Jump", left, 7, 7.5f, "LeftJump"},
+        {"off a ledge to the right", 3.0f, "Right_Fall_Jump", right, 9, 7.5f, "RightJump"},
+        {"over water to the left", 3.0f, "Left_Fall_Jump Limit_Left_Fall_Jump", left, 4, 0.0f,
+         "LeftMove"},
+        {"over a pit to the right", 3.0f, "Right_Fall_Jump Limit_Right_Fall_Jump", right, 6, 0.0f,
+         "RightMove"},
+        {"a wall before the ledge", 3.0f, "Left_Fall_Jump Left_Wall", left, -4, 0.0f, "LeftWall"},
+        {"the other side's limit", 3.0f, "Left_Fall_Jump Limit_Right_Fall_Jump", left, 7, 7.5f,
+         "LeftJump"},
+        {"a side jump from level one is half", 3.0f, "", upRight, 9, 7.5f, "RightJump"},
+        {"a side jump off a ledge the same", 3.0f, "Right_Fall_Jump", upRight, 9, 7.5f,
+         "RightJump"},
+        {"a side jump from the street is full", 0.0f, "", upLeft, 7, 15.0f, "LeftJump"},
+        {"up a level from level one", 3.0f, "Left_Jump", upLeft, 7, 15.0f, "LeftJump"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ninja->Respawn();
+        ninja->groundHeight = c.ground;  // no ground probe: the height stays as set
+        Place({-2.0f, c.ground, 0.0f});
+        Frames(1, kDt);
+        EnterAll(c.touched);
+        engine::LogCapture log;
+        Flick(c.flick);
+        ASSERT_EQ(Action(), c.action);
+        if (c.log) {
+            EXPECT_TRUE(log.Contains(c.log));
+        }
+        for (const char* quiet : {"LeftWall", "RightWall"}) {
+            if (!c.log || std::string(c.log) != quiet) {
+                EXPECT_FALSE(log.Contains(quiet)) << quiet;
+            }
+        }
+        if (c.action == 7 || c.action == 9) {
+            // One frame of the jump has run since it began.
+            EXPECT_NEAR(ninja->accelY, c.takeOff - 30.0f * kDt, 1e-4f);
+        }
+        if (c.action < 0) {
+            Run(0.5f);
+            EXPECT_EQ(Pos().x, -2.0f) << "a refused move stays in its lane";
+        }
     }
 }
 
@@ -229,6 +298,60 @@ TEST_F(NinjaAutoJumpTest, JumpsByItselfOnlyOverALowTaggedWall) {
         EXPECT_EQ(ninja->isMoving && ninja->movingDirection == 8, c.jumps) << c.what;
         world().Destroy(ninja->gameObject());
         for (engine::GameObject* g : Tagged(c.tag))
+            if (g->name() == "WallBlock") world().Destroy(g);
+        Frames(1, kDt);
+    }
+}
+
+// Through the physics: a low wall ahead makes the ninja jump by itself as it comes within
+// reach, and it clears the wall; a high one, also met by the probe at height 3.5, makes no jump
+// and the ninja runs into it and slams. On level one the ninja jumps at any wall in reach, taking
+// it for the face of level two: a high wall there is jumped into, and the slam comes as the
+// jump lands inside it.
+TEST_F(NinjaAutoJumpTest, ClearsALowWallByItselfAndSlamsIntoAHighOne) {
+    struct Case {
+        const char* what;
+        float ground;
+        float top;
+        bool jumps;
+        bool slams;
+    } cases[] = {{"low wall", 0.0f, 1.2f, true, false},
+                 {"high wall", 0.0f, 4.5f, false, true},
+                 {"high wall from level one", 3.0f, 4.5f, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Layers::SetName(kWallLayer, "Wall");
+        MakeNinja({-2.0f, c.ground, 0.0f});
+        ninja->groundHeight = c.ground;  // no ground probe: the height stays as set
+        // The ninja's own trigger body, so that the wall's contact comes in the fixed steps.
+        engine::GameObject* go = ninja->gameObject();
+        go->AddComponent<engine::Rigidbody>()->isKinematic = true;
+        auto* box = go->AddComponent<engine::BoxCollider>();
+        box->center = {0.0f, 0.9f, 0.0f};
+        box->size = {0.8f, 1.8f, 0.8f};
+        box->isTrigger = true;
+        const float face = Pos().z + 6.0f;
+        MakeWall(face, c.top);
+        bool jumped = false;
+        for (int i = 0; i < static_cast<int>(2.0f / kDt) && !ninja->isDead; ++i) {
+            Frames(1, kDt);
+            jumped = jumped || (ninja->isMoving && ninja->movingDirection == 8);
+        }
+        EXPECT_EQ(jumped, c.jumps);
+        EXPECT_EQ(ninja->isWallDead, c.slams);
+        if (c.slams) {
+            EXPECT_EQ(ninja->NinjaLife(), 200 - kWallDamage);
+            EXPECT_EQ(Pos().y, c.ground) << "slammed on its feet";
+            const float z = Pos().z;
+            EXPECT_LT(z, face + 0.5f);
+            Run(0.5f);
+            EXPECT_EQ(Pos().z, z) << "no running on after the slam";
+        } else {
+            EXPECT_EQ(ninja->NinjaLife(), 200);
+            EXPECT_GT(Pos().z, face + 1.0f);
+        }
+        world().Destroy(ninja->gameObject());
+        for (engine::GameObject* g : Tagged("Wall"))
             if (g->name() == "WallBlock") world().Destroy(g);
         Frames(1, kDt);
     }

@@ -1,6 +1,7 @@
 // Running, lanes, gravity, the goal run, the stage clear and the distance score.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "game/player/NinjaFixture.h"
 #include "game/player/NinjaPlayerNames.h"
@@ -103,7 +104,7 @@ TEST_F(NinjaMovementTest, AFatalHitNearTheGoalNeitherRunsNorClears) {
 
 TEST_F(NinjaMovementTest, DistanceScoreCountsAgainAfterRespawn) {
     game->SetNowScore(0);
-    MakeNinja({-2.0f, 0.0f, -16.0f}, true, false);
+    MakeNinja({-2.0f, 0.0f, -16.0f}, Clips::Test, false);
     Run(2.0f);
     const int run = (static_cast<int>(Pos().z) + 16) / 2;
     EXPECT_EQ(game->NowScore(), run);
@@ -153,12 +154,133 @@ TEST_F(NinjaMovementTest, RunAndJumpDoNotDependOnTheFrameRate) {
     EXPECT_NEAR(at120.peak, 3.6f, 0.15f);
 }
 
+// Under a gate's beam a rising jump stops rising: from the ground it never leaves it, begun
+// outside the gate it tops out where it meets the beam, and one already falling is not touched.
+TEST_F(NinjaMovementTest, AGateStopsAJumpRisingUnderItsBeam) {
+    MakeNinja();
+    enum class Peak { Free, Ground, AtTheBeam };
+    struct Case {
+        const char* what;
+        int code;
+        float gateAfter;  // seconds after the jump's start; -1 for no gate
+        Peak peak;
+    } cases[] = {
+        {"no gate", 8, -1.0f, Peak::Free},
+        {"jump under a gate", 8, 0.0f, Peak::Ground},
+        {"side jump under a gate", 9, 0.0f, Peak::Ground},
+        {"meeting the beam while rising", 8, 0.265f, Peak::AtTheBeam},
+        {"meeting it on the way down", 8, 1.0f, Peak::Free},
+    };
+    float freePeak = -1.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ninja->Respawn();
+        Place({-2.0f, 0.0f, 0.0f});
+        Frames(1, kDt);
+        if (c.gateAfter == 0.0f) Enter("Gate");
+        ninja->direction = c.code;  // a flick, as the input leaves it
+        ninja->preInputCount = 0.0f;
+        Frames(1, kDt);
+        ASSERT_TRUE(ninja->isMoving);
+        ASSERT_EQ(ninja->movingDirection, c.code);
+        float peak = 0.0f, time = 0.0f, atBeam = -1.0f;
+        while (ninja->isMoving && time < 3.0f) {
+            Frames(1, kDt);
+            time += kDt;
+            if (atBeam < 0.0f && c.gateAfter > 0.0f && time >= c.gateAfter) {
+                Enter("Gate");
+                atBeam = Pos().y;
+            }
+            peak = std::max(peak, Pos().y);
+        }
+        EXPECT_FALSE(ninja->isMoving);
+        switch (c.peak) {
+            case Peak::Free:
+                if (freePeak < 0.0f) freePeak = peak;
+                EXPECT_GT(peak, 3.4f);
+                EXPECT_EQ(peak, freePeak);
+                break;
+            case Peak::Ground:
+                EXPECT_EQ(peak, 0.0f);
+                break;
+            case Peak::AtTheBeam:
+                EXPECT_GT(atBeam, 1.0f);
+                EXPECT_LT(atBeam, freePeak - 1.0f);
+                EXPECT_EQ(peak, atBeam);
+                break;
+        }
+        if (c.code == 9) {
+            // Sideways at 12 units/s along the ground until the next lane.
+            EXPECT_EQ(Pos().x, 2.0f);
+            EXPECT_NEAR(time, 4.0f / 12.0f, 2.0f * kDt);
+        }
+    }
+}
+
 // A jump held before its take-off: the ninja is busy, nothing lands it, so the jump parameters
 // stay as the animation left them and only the watchdog can change them.
 void HoldJumpBeforeTakeOff(NinjaPlayer& n) {
     n.isMoving = true;
     n.movingDirection = 8;
     n.motionChangeWait = 100.0f;
+}
+
+// Deferred actions wait for the ninja to be free and then run one a frame, in the order of the
+// deaths (4, then 8) before the tools (1, then 2); one whose conditions have lapsed still takes
+// its frame.
+TEST_F(NinjaMovementTest, DeferredActionsRunOneAFrameInTheirOrder) {
+    MakeNinja();
+    using P = NinjaPlayer;
+    struct Case {
+        const char* what;
+        int reserved;
+        int gliders;
+        const char* first;  // what the first free frame does
+        int left;           // the bits still set after it
+    } cases[] = {
+        {"all four",
+         P::ReserveLifeDead | P::ReserveFallDead | P::ReserveHurosikiJump | P::ReserveHookJump, 1,
+         "death", P::ReserveFallDead | P::ReserveHurosikiJump | P::ReserveHookJump},
+        {"fall and tools", P::ReserveFallDead | P::ReserveHurosikiJump | P::ReserveHookJump, 1,
+         "fall", P::ReserveHurosikiJump | P::ReserveHookJump},
+        {"both tools", P::ReserveHurosikiJump | P::ReserveHookJump, 1, "glider",
+         P::ReserveHookJump},
+        {"a lapsed glider and the hook", P::ReserveHurosikiJump | P::ReserveHookJump, 0, "nothing",
+         P::ReserveHookJump},
+        {"the hook alone", P::ReserveHookJump, 1, "hook", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ninja->Respawn();
+        Place({-2.0f, 0.0f, 0.0f});
+        Frames(1, kDt);
+        Enter("Hurosiki");
+        Enter("Hook");
+        ninja->hurosikiCount = c.gliders;
+        ninja->hookCount = 1;
+        HoldJumpBeforeTakeOff(*ninja);  // busy: nothing runs
+        ninja->ReserveFlag = c.reserved;
+        Frames(3, kDt);
+        EXPECT_EQ(ninja->ReserveFlag, c.reserved);
+        ninja->isMoving = false;
+        ninja->movingDirection = 5;
+        ninja->motionChangeWait = 0.0f;
+        Frames(1, kDt);
+        EXPECT_EQ(ninja->ReserveFlag, c.left);
+        const std::string did = ninja->isFallDead       ? "fall"
+                                : ninja->isDead         ? "death"
+                                : ninja->isHurosikiMove ? "glider"
+                                : ninja->isHookJump     ? "hook"
+                                                        : "nothing";
+        EXPECT_EQ(did, c.first);
+        if (c.left == P::ReserveHookJump && !ninja->isDead) {
+            // Once free again the next one runs.
+            ninja->isMoving = ninja->isHurosikiMove = ninja->isHurosikiJump = false;
+            Frames(1, kDt);
+            EXPECT_TRUE(ninja->isHookJump);
+            EXPECT_EQ(ninja->ReserveFlag, 0);
+        }
+    }
 }
 
 TEST_F(NinjaMovementTest, AJumpLoopStuckForMoreThanItsLimitFallsBackToIdle) {
@@ -276,7 +398,7 @@ TEST_F(NinjaMovementTest, ToolCountsComeFromTheLapBefore) {
 }
 
 TEST_F(NinjaMovementTest, RunningProgressAndLifeSetter) {
-    MakeNinja({-2.0f, 0.0f, -30.0f}, true, false);
+    MakeNinja({-2.0f, 0.0f, -30.0f}, Clips::Test, false);
     struct Case {
         float z;
         float progress;
