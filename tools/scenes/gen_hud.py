@@ -23,7 +23,7 @@ TUTORIAL = GUI + '/TutorialGUI'
 FLOW = 'StageFlow'
 
 # Drawing depths of the layers, back to front.
-Z_HUD, Z_PAUSE, Z_RESULT, Z_BANNER, Z_TUTORIAL, Z_EXIT = 10, 6, 5, 3, 2, 1
+Z_HUD, Z_PAUSE, Z_RESULT, Z_TUTORIAL, Z_BANNER, Z_EXIT = 10, 6, 5, 4, 3, 1
 
 
 def num(x):
@@ -371,7 +371,7 @@ def production():
     centre = (0, -30, Z_BANNER - 0.2)
     small = (0.05, 0.05, 1)
     b = lap_banners() + [
-        sealed_banner('TutorialBanner', 'banner_tutorial', start, fall(-20, 'EndTutorialAnimation')),
+        sealed_banner('TutorialBanner', 'banner_tutorial', start, fall(40, 'EndTutorialAnimation')),
         sealed_banner('GameStart', 'banner_game_start', centre, grow('EndGameStartAnimation'),
                       height=150, scale=small),
         sealed_banner('RetryBanner', 'banner_retry', start, fall(60, 'EndRetryAnimation')),
@@ -487,7 +487,7 @@ def panel(obj_name, title, body_file, next_message, pages=1, active=False, extra
 
 # Where each page of the screen tour points: (position, rotation about z, bob offset).
 ARROWS = [
-    ((PROGRESS_X + 320, PROGRESS_Y + 4), -90, (10, 0)),   # the course bar, from its right
+    ((PROGRESS_X + 310, PROGRESS_Y + 4), -90, (10, 0)),   # the course bar, from its right
     ((LIFE_LEFT + 386, LIFE_Y), -90, (10, 0)),            # the life bar, from its right
     ((-310, -206), 0, (0, 12)),                           # the tools, from above
     ((305, 210), 180, (0, -12)),                          # the score, from below
