@@ -204,8 +204,9 @@ def idle_gui():
         life_bar(),
         score_plate(),
         tool_plate(),
-        button('PauseButton', None, (436, 284, Z_HUD), 'ShowPauseMenu', HUD, look='button_pause'),
-        button('LockButton', None, (436, 210, Z_HUD), 'ChangePlayerCamera', HUD,
+        button('PauseButton', None, (436, 284, Z_HUD), 'ShowPauseMenu', HUD, size=None,
+               look='button_pause'),
+        button('LockButton', None, (436, 210, Z_HUD), 'ChangePlayerCamera', HUD, size=None,
                look='button_cameralock_off'),
     ])
 
@@ -478,8 +479,9 @@ def panel(obj_name, title, body_file, next_message, pages=1, active=False, extra
     kids = [
         ribbon(obj_name + 'Ribbon', title, (0, 120, -0.1), 330),
         body(obj_name + 'Text', body_file, (body_x, 18, -0.1), pages=pages, wrap=wrap),
-        button(obj_name + 'Next', 'Next', (178, -78, -0.1), next_message, TUTORIAL,
-               size=(150, 56)),
+        # The page button turns the page, or on the last page goes on to the next panel.
+        button(obj_name + 'Next', None, (212, -72, -0.1), next_message, TUTORIAL, size=None,
+               look='button_page_next'),
     ] + list(extra)
     return sprite(obj_name, 'window_washi', PANEL_POS, sliced=PANEL_SIZE, children=kids,
                   active=active)
