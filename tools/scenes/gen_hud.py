@@ -418,11 +418,11 @@ def results():
         sprite('ScoreCaption', 're_score_jp', (-150, 42, -0.1), order=1),
         counter('ScoreNumbersJp', 'result_num_', 4, -10, 32, 42),
         counter('ScoreNumbersEn', 'result_num_', 4, -10, 32, 42),
-        new_record('NewScore', (184, 64, -0.2)),
+        new_record('NewScore', (176, 64, -0.2)),
         sprite('LapCaption', 're_lap_jp', (-150, -28, -0.1), order=1),
         counter('LapNumbersJp', 'result_num_', 2, 54, 32, -28),
         counter('LapNumbersEn', 'result_num_', 2, 54, 32, -28),
-        new_record('NewLap', (184, -6, -0.2)),
+        new_record('NewLap', (176, -6, -0.2)),
         sprite('Unlock', 'stage_unlock_jp', (0, -92, -0.1), order=1, active=False),
     ])
     clear = obj('clearSet', active=False, children=[anchor('ClearAnchor', (0, 0, Z_RESULT - 0.5),
