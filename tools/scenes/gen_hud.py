@@ -23,7 +23,7 @@ TUTORIAL = GUI + '/TutorialGUI'
 FLOW = 'StageFlow'
 
 # Drawing depths of the layers, back to front.
-Z_HUD, Z_PAUSE, Z_RESULT, Z_BANNER, Z_TUTORIAL, Z_EXIT = 10, 6, 5, 3, 2, 1
+Z_HUD, Z_PAUSE, Z_RESULT, Z_TUTORIAL, Z_BANNER, Z_EXIT = 10, 6, 5, 4, 3, 1
 
 
 def num(x):
@@ -204,8 +204,9 @@ def idle_gui():
         life_bar(),
         score_plate(),
         tool_plate(),
-        button('PauseButton', None, (436, 284, Z_HUD), 'ShowPauseMenu', HUD, look='button_pause'),
-        button('LockButton', None, (436, 210, Z_HUD), 'ChangePlayerCamera', HUD,
+        button('PauseButton', None, (436, 284, Z_HUD), 'ShowPauseMenu', HUD, size=None,
+               look='button_pause'),
+        button('LockButton', None, (436, 210, Z_HUD), 'ChangePlayerCamera', HUD, size=None,
                look='button_cameralock_off'),
     ])
 
@@ -226,22 +227,22 @@ def clear_target():
 
 def pause_gui():
     confirm = []
-    for kind, y, ok_message in (('Retry', 70, 'Restart'), ('Retire', -130, 'GotoTitle')):
+    for kind, y, ok_message in (('Retry', 45, 'Restart'), ('Retire', -140, 'GotoTitle')):
         confirm.append(sprite(kind.lower() + 'Window', 'window_washi', (200, y, Z_PAUSE - 1),
-                              sliced=(380, 200), active=False, children=[
-            body(kind + 'Question', 'ui/%sQuestion' % kind, (0, 32, -0.1), wrap=340),
+                              sliced=(380, 180), active=False, children=[
+            body(kind + 'Question', 'ui/%sQuestion' % kind, (0, 28, -0.1), wrap=340),
             # The display points the OK buttons at the stage flow; the scene does too.
-            button(kind + 'OKButton', 'Yes', (-85, -52, -0.1), ok_message, FLOW, size=(140, 60)),
-            button(kind + 'NoButton', 'No', (85, -52, -0.1), 'Close%sWindow' % kind, PAUSE,
+            button(kind + 'OKButton', 'Yes', (-85, -46, -0.1), ok_message, FLOW, size=(140, 60)),
+            button(kind + 'NoButton', 'No', (85, -46, -0.1), 'Close%sWindow' % kind, PAUSE,
                    size=(140, 60), look='button_ai'),
         ]))
-    window = sprite('PauseWindow', 'window_washi', (-190, -10, Z_PAUSE - 0.5), sliced=(340, 380),
+    window = sprite('PauseWindow', 'window_washi', (-190, -20, Z_PAUSE - 0.5), sliced=(340, 330),
                     children=[
-        ribbon('PauseRibbon', 'PauseTitle', (0, 188, -0.1), 230),
-        button('ResumeButton', 'Resume', (0, 92, -0.1), 'ClosePauseMenu', HUD, size=(250, 66)),
-        button('RetryButton', 'Retry', (0, 2, -0.1), 'OpenRetryWindow', PAUSE, size=(250, 66),
+        ribbon('PauseRibbon', 'PauseTitle', (0, 163, -0.1), 230),
+        button('ResumeButton', 'Resume', (0, 78, -0.1), 'ClosePauseMenu', HUD, size=(250, 66)),
+        button('RetryButton', 'Retry', (0, -8, -0.1), 'OpenRetryWindow', PAUSE, size=(250, 66),
                look='button_ai'),
-        button('RetireButton', 'Retire', (0, -88, -0.1), 'OpenRetireWindow', PAUSE,
+        button('RetireButton', 'Retire', (0, -94, -0.1), 'OpenRetireWindow', PAUSE,
                size=(250, 66), look='button_ai'),
     ])
     return obj('pauseGUI', active=False,
@@ -340,7 +341,7 @@ def grow(message=None, time=0.4):
     return a
 
 
-LAP_Y = 110
+LAP_Y = 160
 
 
 def lap_banners():
@@ -371,7 +372,7 @@ def production():
     centre = (0, -30, Z_BANNER - 0.2)
     small = (0.05, 0.05, 1)
     b = lap_banners() + [
-        sealed_banner('TutorialBanner', 'banner_tutorial', start, fall(-20, 'EndTutorialAnimation')),
+        sealed_banner('TutorialBanner', 'banner_tutorial', start, fall(40, 'EndTutorialAnimation')),
         sealed_banner('GameStart', 'banner_game_start', centre, grow('EndGameStartAnimation'),
                       height=150, scale=small),
         sealed_banner('RetryBanner', 'banner_retry', start, fall(60, 'EndRetryAnimation')),
@@ -403,6 +404,12 @@ def production():
 
 # --- results ----------------------------------------------------------------------------------
 
+def new_record(obj_name, pos):
+    # A stamp that needs no language of its own; its words come from the texts.
+    return sprite(obj_name, 'new_record_tag', pos, order=3, rot=(0, 0, 8), active=False,
+                  children=[text(obj_name + 'Text', 'ui/NewRecord', (0, 1, -0.1), size=0.8)])
+
+
 def results():
     r = RESULTS + '/ResultBoard/'
     board = sprite('ResultBoard', 'window_washi', (0, -10, Z_RESULT), sliced=(560, 400),
@@ -411,12 +418,11 @@ def results():
         sprite('ScoreCaption', 're_score_jp', (-150, 42, -0.1), order=1),
         counter('ScoreNumbersJp', 'result_num_', 4, -10, 32, 42),
         counter('ScoreNumbersEn', 'result_num_', 4, -10, 32, 42),
-        sprite('NewScore', 'new_record_jp', (190, 66, -0.2), order=3, rot=(0, 0, 8),
-               active=False),
+        new_record('NewScore', (176, 64, -0.2)),
         sprite('LapCaption', 're_lap_jp', (-150, -28, -0.1), order=1),
         counter('LapNumbersJp', 'result_num_', 2, 54, 32, -28),
         counter('LapNumbersEn', 'result_num_', 2, 54, 32, -28),
-        sprite('NewLap', 'new_record_jp', (190, -4, -0.2), order=3, rot=(0, 0, 8), active=False),
+        new_record('NewLap', (176, -6, -0.2)),
         sprite('Unlock', 'stage_unlock_jp', (0, -92, -0.1), order=1, active=False),
     ])
     clear = obj('clearSet', active=False, children=[anchor('ClearAnchor', (0, 0, Z_RESULT - 0.5),
@@ -464,17 +470,18 @@ def exit_question():
 
 # --- tutorial ---------------------------------------------------------------------------------
 
-PANEL_POS = (40, -120, Z_TUTORIAL)
-PANEL_SIZE = (520, 220)
+PANEL_POS = (40, -130, Z_TUTORIAL)
+PANEL_SIZE = (540, 240)
 
 
 def panel(obj_name, title, body_file, next_message, pages=1, active=False, extra=(), body_x=0,
           wrap=440):
     kids = [
-        ribbon(obj_name + 'Ribbon', title, (0, 110, -0.1), 260),
-        body(obj_name + 'Text', body_file, (body_x, 8, -0.1), pages=pages, wrap=wrap),
-        button(obj_name + 'Next', 'Next', (170, -82, -0.1), next_message, TUTORIAL,
-               size=(150, 56)),
+        ribbon(obj_name + 'Ribbon', title, (0, 120, -0.1), 330),
+        body(obj_name + 'Text', body_file, (body_x, 18, -0.1), pages=pages, wrap=wrap),
+        # The page button turns the page, or on the last page goes on to the next panel.
+        button(obj_name + 'Next', None, (212, -72, -0.1), next_message, TUTORIAL, size=None,
+               look='button_page_next'),
     ] + list(extra)
     return sprite(obj_name, 'window_washi', PANEL_POS, sliced=PANEL_SIZE, children=kids,
                   active=active)
@@ -482,7 +489,7 @@ def panel(obj_name, title, body_file, next_message, pages=1, active=False, extra
 
 # Where each page of the screen tour points: (position, rotation about z, bob offset).
 ARROWS = [
-    ((PROGRESS_X + 320, PROGRESS_Y + 4), -90, (10, 0)),   # the course bar, from its right
+    ((PROGRESS_X + 310, PROGRESS_Y + 4), -90, (10, 0)),   # the course bar, from its right
     ((LIFE_LEFT + 386, LIFE_Y), -90, (10, 0)),            # the life bar, from its right
     ((-310, -206), 0, (0, 12)),                           # the tools, from above
     ((305, 210), 180, (0, -12)),                          # the score, from below
@@ -503,16 +510,16 @@ def tutorial_gui():
     t = TUTORIAL + '/'
     spin_icons = [
         obj('SpinIcon0', active=False, children=[
-            sprite('SpinIconHook', 'icon_kaginawa', (-205, 30, -0.2), coll='Interface', order=2),
-            sprite('SpinIconCloth', 'icon_hurosiki', (-205, -26, -0.2), coll='Interface',
+            sprite('SpinIconHook', 'icon_kaginawa', (-212, 40, -0.2), coll='Interface', order=2),
+            sprite('SpinIconCloth', 'icon_hurosiki', (-212, -16, -0.2), coll='Interface',
                    order=2)]),
         obj('SpinIcon1', active=False, children=[
-            sprite('SpinIconShoes', 'icon_mizugumo', (-205, 4, -0.2), coll='Interface',
+            sprite('SpinIconShoes', 'icon_mizugumo', (-212, 14, -0.2), coll='Interface',
                    order=2)]),
     ]
     goal_texts = [obj('ClearTargetText' + lang.capitalize(), active=False, children=[
         sprite('ClearTargetText%sLine' % lang.capitalize(), 'clear_target_goal_' + lang,
-               (0, 4, -0.1), order=1)]) for lang in ('jp', 'en')]
+               (0, 18, -0.1), order=1)]) for lang in ('jp', 'en')]
     # Its OK button closes the goal panel and opens the tools page, which pauses play while it
     # is read; the second message comes from a button of its own over the same place.
     also_tools = sprite('ClearTargetOKTools', 'touch_cover', (0, 0, -0.05),
@@ -520,12 +527,12 @@ def tutorial_gui():
                         comps=[{'type': 'UIButton', 'target': TUTORIAL,
                                 'pressMessage': 'OpenTutorialSpinController'}])
     clear_target = sprite('TutorialClearTarget', 'window_washi', (0, BANNER_START_Y, Z_TUTORIAL),
-                          sliced=(470, 140), active=False,
+                          sliced=(470, 170), active=False,
                           comps=[{'type': 'FallBouncingAnimation', 'targetPositions': [[0, 150]],
                                   'moveTimes': [0.8], 'easeType': 'easeOutBounce'}],
                           children=[ribbon('ClearTargetRibbon', 'TutorialClearTargetTitle',
-                                           (0, 70, -0.1), 180)] + goal_texts + [
-        button('ClearTargetOK', 'Start', (0, -38, -0.1), 'CloseTutorialClearTarget', TUTORIAL,
+                                           (0, 85, -0.1), 180)] + goal_texts + [
+        button('ClearTargetOK', 'Start', (0, -44, -0.1), 'CloseTutorialClearTarget', TUTORIAL,
                size=(140, 56), extra=[also_tools])])
     panels = [
         panel('TutorialStart', 'TutorialStartTitle', 'TutorialStart', 'NextPageTutorilStart',
@@ -538,7 +545,7 @@ def tutorial_gui():
               pages=4),
         clear_target,
         panel('TutorialSpinController', 'TutorialSpinTitle', 'TutorialSpin',
-              'NextPageTutorialSpinController', pages=2, extra=spin_icons, body_x=30, wrap=380),
+              'NextPageTutorialSpinController', pages=2, extra=spin_icons, body_x=36, wrap=440),
     ]
     manager = {
         'type': 'TutorialGUIManager',
