@@ -31,6 +31,12 @@ public:
     }
 
 protected:
+    // Becomes the cached instance unless one is cached: a component that hides its own object
+    // before anyone asked for it (the results screen) stays findable, since the search sees
+    // active objects only.
+    void RegisterInstance() {
+        if (!IsAlive()) sInstance = engine::Ref<T>(static_cast<T*>(this));
+    }
     // Only the cached instance's own end clears the cache: a duplicate that removes itself
     // leaves the first one in place.
     void OnDestroy() override {

@@ -64,6 +64,11 @@ void ResultGUIManager::Reflect(engine::TypeBuilder<ResultGUIManager>& b) {
         .Message("OpenBonus", &R::OpenBonus);
 }
 
+void ResultGUIManager::Awake() {
+    // The screen hides its own object before its first frame; the stage flow still finds it.
+    RegisterInstance();
+}
+
 void ResultGUIManager::Start() {
     // A screen that starts inactive starts only when it opens, and then stays open.
     if (!mOpened) Close();

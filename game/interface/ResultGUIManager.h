@@ -64,6 +64,7 @@ public:
 
     int GetResultStarNum(const ResultInfo&) const { return 3; }
 
+    void Awake() override;
     void Start() override;
 
     static void Reflect(engine::TypeBuilder<ResultGUIManager>& b);

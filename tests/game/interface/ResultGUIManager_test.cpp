@@ -222,9 +222,10 @@ TEST_F(ResultGUIManagerTest, TheResultsTakeThePauseButtonAway) {
     EXPECT_TRUE(results->IsOpen());
 }
 
-TEST_F(ResultGUIManagerTest, TheScreenStartsClosed) {
+TEST_F(ResultGUIManagerTest, TheScreenStartsClosedAndTheStageFlowStillFindsIt) {
     EXPECT_FALSE(results->gameObject()->activeSelf());
     EXPECT_FALSE(results->IsOpen());
+    EXPECT_EQ(ResultGUIManager::Instance(), results) << "closed before anyone asked for it";
 }
 
 }  // namespace
