@@ -203,7 +203,7 @@ int FramesToRun(const Options& o, const InputSource& src, int fallback) {
 // seconds after a scene becomes active, so frames after that pay for nothing but a name compare.
 // The results button the bot takes after a game over.
 std::string GameOverChoice(const Options& o) {
-    return o.afterGameOver == "retry" ? "Restart" : "ReturnStageSelect";
+    return o.afterGameOver == "retry" ? "RetryStage" : "ReturnStageSelect";
 }
 
 class AutoPlayerJoiner {

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/sprite/UIFocusScope.h"
 #include "game/core/Game.h"
 #include "game/interface/InGameGUIManager.h"
 #include "game/interface/PauseMenu.h"
@@ -32,6 +33,8 @@ void ConfirmExit::Reflect(engine::TypeBuilder<ConfirmExit>& b) {
 
 void ConfirmExit::Update() {
     if (isOpenConfirmExit || !engine::Input::GetBackKeyDown()) return;
+    // A window that the keys drive (the pause menu, the results) takes the back key itself.
+    if (engine::UIFocusScope::BackKeyTaken()) return;
     if (const ResultGUIManager* results = FindQuietly<ResultGUIManager>();
         results && results->IsOpen())
         return;

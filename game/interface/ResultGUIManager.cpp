@@ -57,6 +57,7 @@ void ResultGUIManager::Reflect(engine::TypeBuilder<ResultGUIManager>& b) {
         .Message("Close", &R::Close)
         .Message("NextRound", &R::NextRound)
         .Message("ReturnStageSelect", &R::ReturnStageSelect)
+        .Message("RetryStage", &R::RetryStage)
         .Message("PressedOK", &R::PressedOK)
         .Message("CloseUnlock", &R::CloseUnlock)
         .Message("CloseBonus", &R::CloseBonus)
@@ -192,6 +193,16 @@ void ResultGUIManager::ReturnStageSelect() {
         game->SetNowRound(0);
         game->LoadNextScene("StageSelect");
     }
+}
+
+void ResultGUIManager::RetryStage() {
+    if (!TakeLeavingPress()) return;
+    // A new play of the stage: the ended one's score and laps are not carried into it.
+    if (Game* game = Game::Instance()) {
+        game->SetNowScore(0);
+        game->SetNowRound(0);
+    }
+    if (StageFlowBase* flow = StageFlowBase::Instance()) flow->Restart();
 }
 
 bool ResultGUIManager::IsBonus() const {

@@ -54,6 +54,8 @@ public:
     // Press messages of the screen's buttons.
     void NextRound();
     void ReturnStageSelect();
+    // The game-over panel's retry: the stage again from its first lap, with no score.
+    void RetryStage();
     void PressedOK() {}
     void CloseUnlock();
     void CloseBonus();

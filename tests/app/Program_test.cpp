@@ -168,8 +168,8 @@ std::vector<std::string> PlayLines(const std::string& log) {
     std::istringstream in(log);
     for (std::string line; std::getline(in, line);) {
         if (line.find("AutoPlayer") != std::string::npos ||
-            line.find("record") != std::string::npos || line.find("replay") != std::string::npos ||
-            line.find("starting") != std::string::npos)
+            line.find("bot:") != std::string::npos || line.find("record") != std::string::npos ||
+            line.find("replay") != std::string::npos || line.find("starting") != std::string::npos)
             continue;
         out.push_back(line.substr(line.find("] ") + 2));
     }

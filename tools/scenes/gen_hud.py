@@ -108,9 +108,13 @@ def body(obj_name, file, pos=(0, 0, -0.1), pages=1, wrap=440):
                 spacing=1.1)
 
 
-def button(obj_name, label, pos, message, target, size=(220, 64), look='button_shu', extra=()):
+def button(obj_name, label, pos, message, target, size=(220, 64), look='button_shu', extra=(),
+           keys=None, more=None):
     press = {'type': 'UIButton', 'target': target, 'pressMessage': message,
              'pressedColor': [0.82, 0.82, 0.82, 1], 'pressedScale': [0.95, 0.95, 1]}
+    press.update(more or {})
+    if keys:
+        press['key'], press['padButton'] = keys
     kids = [text(obj_name + 'Label', 'ui/' + label, (0, 2, -0.1))] if label else []
     return sprite(obj_name, look, pos, comps=[press], children=kids + list(extra), sliced=size,
                   order=1)
@@ -139,6 +143,23 @@ def counter(obj_name, base, digits, x0, step, y, align='RightAligned', shown='un
 def dim(obj_name, z):
     # Darkens the play behind a window; stretched over the whole screen.
     return sprite(obj_name, 'dim', (0, 0, z), xy=True, sliced=(960, 640))
+
+
+def focus(scope_path, first, cancel=None, target=None, modal=True, keys=True):
+    """A window's keyboard and pad focus: the component and the frame that shows it (a child of
+    the window that the focus scope moves around the focused button)."""
+    c = {'type': 'UIFocusScope', 'firstFocus': scope_path + '/' + first,
+         'focusFrame': scope_path + '/FocusFrame', 'framePadding': [9, 9]}
+    if cancel:
+        c['cancelMessage'] = cancel
+        c['target'] = target or scope_path
+    if not modal:
+        c['modal'] = False
+    if not keys:
+        c['takesKeys'] = False
+    frame = obj('FocusFrame', comps=[sprite_comp('focus_ring', order=2, sliced=(64, 64),
+                                                 visible=False)])
+    return c, frame
 
 
 # --- heads-up display -------------------------------------------------------------------------
@@ -204,8 +225,9 @@ def idle_gui():
         life_bar(),
         score_plate(),
         tool_plate(),
+        # P or the pad's start button pauses too.
         button('PauseButton', None, (436, 284, Z_HUD), 'ShowPauseMenu', HUD, size=None,
-               look='button_pause'),
+               look='button_pause', keys=('p', 'start')),
         button('LockButton', None, (436, 210, Z_HUD), 'ChangePlayerCamera', HUD, size=None,
                look='button_cameralock_off'),
     ])
@@ -228,13 +250,17 @@ def clear_target():
 def pause_gui():
     confirm = []
     for kind, y, ok_message in (('Retry', 45, 'Restart'), ('Retire', -140, 'GotoTitle')):
+        # The keys start on "no": Enter by habit must not throw the lap away.
+        scope, frame = focus(PAUSE + '/' + kind.lower() + 'Window', kind + 'NoButton',
+                             cancel='Close%sWindow' % kind, target=PAUSE)
         confirm.append(sprite(kind.lower() + 'Window', 'window_washi', (200, y, Z_PAUSE - 1),
-                              sliced=(380, 180), active=False, children=[
+                              sliced=(380, 180), active=False, comps=[scope], children=[
             body(kind + 'Question', 'ui/%sQuestion' % kind, (0, 28, -0.1), wrap=340),
             # The display points the OK buttons at the stage flow; the scene does too.
             button(kind + 'OKButton', 'Yes', (-85, -46, -0.1), ok_message, FLOW, size=(140, 60)),
             button(kind + 'NoButton', 'No', (85, -46, -0.1), 'Close%sWindow' % kind, PAUSE,
                    size=(140, 60), look='button_ai'),
+            frame,
         ]))
     window = sprite('PauseWindow', 'window_washi', (-190, -20, Z_PAUSE - 0.5), sliced=(340, 330),
                     children=[
@@ -245,15 +271,20 @@ def pause_gui():
         button('RetireButton', 'Retire', (0, -94, -0.1), 'OpenRetireWindow', PAUSE,
                size=(250, 66), look='button_ai'),
     ])
+    scope, frame = focus(PAUSE, 'PauseWindow/ResumeButton', cancel='ClosePauseMenu', target=HUD)
     return obj('pauseGUI', active=False,
                comps=[{'type': 'PauseMenu', 'retryWindow': PAUSE + '/retryWindow',
-                       'retireWindow': PAUSE + '/retireWindow'}],
-               children=[dim('PauseDim', Z_PAUSE + 0.5), window] + confirm)
+                       'retireWindow': PAUSE + '/retireWindow'}, scope],
+               children=[dim('PauseDim', Z_PAUSE + 0.5), window] + confirm + [frame])
 
 
 def in_game_gui():
+    # While the lap's opening banners run, the cover keeps touches off the buttons (the keys
+    # stay with play).
+    cover_scope = {'type': 'UIFocusScope', 'takesKeys': False}
     touch_cover = sprite('touchCover', 'touch_cover', (0, 0, Z_BANNER + 0.8), xy=True,
-                         sscale=(120, 80, 1), comps=[{'type': 'UIButton'}], active=False)
+                         sscale=(120, 80, 1), comps=[{'type': 'UIButton'}, cover_scope],
+                         active=False)
     manager = {
         'type': 'InGameGUIManager',
         'resultGUI': RESULTS, 'idleGUI': IDLE, 'pauseGUI': PAUSE,
@@ -425,22 +456,26 @@ def results():
         new_record('NewLap', (176, -6, -0.2)),
         sprite('Unlock', 'stage_unlock_jp', (0, -92, -0.1), order=1, active=False),
     ])
-    clear = obj('clearSet', active=False, children=[anchor('ClearAnchor', (0, 0, Z_RESULT - 0.5),
-                                                           children=[
-        ribbon('ClearRibbon', 'ResultClear', (0, 190, -0.1), 320, size=1.4),
-        button('NextLapButton', 'NextLap', (-125, -168, -0.1), 'NextRound', RESULTS),
-        button('ClearStageSelectButton', 'StageSelect', (125, -168, -0.1), 'ReturnStageSelect',
-               RESULTS, look='button_ai'),
-    ])])
-    over = obj('gameoverSet', active=False, children=[anchor('GameOverAnchor',
-                                                             (0, 0, Z_RESULT - 0.5), children=[
-        ribbon('GameOverRibbon', 'ResultGameOver', (0, 190, -0.1), 320, look='ribbon_ai',
-               size=1.4),
-        # A retry runs the stage scene again, as the pause menu's retry does.
-        button('GameOverRetryButton', 'Retry', (-125, -168, -0.1), 'Restart', FLOW),
-        button('GameOverStageSelectButton', 'StageSelect', (125, -168, -0.1),
-               'ReturnStageSelect', RESULTS, look='button_ai'),
-    ])])
+    # The keys start on the way on; the back key does nothing over the results, so that a stray
+    # press does not throw a next lap away.
+    clear_scope, clear_frame = focus(RESULTS + '/clearSet', 'ClearAnchor/NextLapButton')
+    clear = obj('clearSet', active=False, comps=[clear_scope], children=[
+        anchor('ClearAnchor', (0, 0, Z_RESULT - 0.5), children=[
+            ribbon('ClearRibbon', 'ResultClear', (0, 190, -0.1), 320, size=1.4),
+            button('NextLapButton', 'NextLap', (-125, -168, -0.1), 'NextRound', RESULTS),
+            button('ClearStageSelectButton', 'StageSelect', (125, -168, -0.1),
+                   'ReturnStageSelect', RESULTS, look='button_ai'),
+        ]), clear_frame])
+    over_scope, over_frame = focus(RESULTS + '/gameoverSet', 'GameOverAnchor/GameOverRetryButton')
+    over = obj('gameoverSet', active=False, comps=[over_scope], children=[
+        anchor('GameOverAnchor', (0, 0, Z_RESULT - 0.5), children=[
+            ribbon('GameOverRibbon', 'ResultGameOver', (0, 190, -0.1), 320, look='ribbon_ai',
+                   size=1.4),
+            # A retry starts the stage again from its first lap, with no score.
+            button('GameOverRetryButton', 'Retry', (-125, -168, -0.1), 'RetryStage', RESULTS),
+            button('GameOverStageSelectButton', 'StageSelect', (125, -168, -0.1),
+                   'ReturnStageSelect', RESULTS, look='button_ai'),
+        ]), over_frame])
     manager = {
         'type': 'ResultGUIManager',
         'gameoverSet': RESULTS + '/gameoverSet', 'clearSet': RESULTS + '/clearSet',
@@ -463,9 +498,12 @@ def exit_question():
         button('ReturnButton', 'Return', (115, -38, -0.1), 'PressReturn', EXIT, size=(190, 62),
                look='button_ai'),
     ])
+    # The keys start on "return"; the back key returns too.
+    scope, frame = focus(EXIT + '/ExitQuestion', 'ExitWindow/ReturnButton', cancel='PressReturn',
+                         target=EXIT)
     return obj('ConfirmExit', comps=[{'type': 'ConfirmExit', 'confirmObj': EXIT + '/ExitQuestion'}],
-               children=[obj('ExitQuestion', active=False,
-                             children=[dim('ExitDim', Z_EXIT + 0.5), window])])
+               children=[obj('ExitQuestion', active=False, comps=[scope],
+                             children=[dim('ExitDim', Z_EXIT + 0.5), window, frame])])
 
 
 # --- tutorial ---------------------------------------------------------------------------------
@@ -483,8 +521,10 @@ def panel(obj_name, title, body_file, next_message, pages=1, active=False, extra
         button(obj_name + 'Next', None, (212, -72, -0.1), next_message, TUTORIAL, size=None,
                look='button_page_next'),
     ] + list(extra)
-    return sprite(obj_name, 'window_washi', PANEL_POS, sliced=PANEL_SIZE, children=kids,
-                  active=active)
+    # Enter turns the page; the panel leaves the arrows and the pointer to play.
+    scope, frame = focus(TUTORIAL + '/' + obj_name, obj_name + 'Next', modal=False)
+    return sprite(obj_name, 'window_washi', PANEL_POS, sliced=PANEL_SIZE, children=kids + [frame],
+                  active=active, comps=[scope])
 
 
 # Where each page of the screen tour points: (position, rotation about z, bob offset).
@@ -520,20 +560,18 @@ def tutorial_gui():
     goal_texts = [obj('ClearTargetText' + lang.capitalize(), active=False, children=[
         sprite('ClearTargetText%sLine' % lang.capitalize(), 'clear_target_goal_' + lang,
                (0, 18, -0.1), order=1)]) for lang in ('jp', 'en')]
-    # Its OK button closes the goal panel and opens the tools page, which pauses play while it
-    # is read; the second message comes from a button of its own over the same place.
-    also_tools = sprite('ClearTargetOKTools', 'touch_cover', (0, 0, -0.05),
-                        sscale=(140 / 8.0, 56 / 8.0, 1), order=4,
-                        comps=[{'type': 'UIButton', 'target': TUTORIAL,
-                                'pressMessage': 'OpenTutorialSpinController'}])
+    # Its OK button closes the goal panel as it is pressed and opens the tools page, which pauses
+    # play while it is read, as it is let go (a key's press is both at once).
+    also_tools = {'releaseMessage': 'OpenTutorialSpinController'}
+    ct_scope, ct_frame = focus(TUTORIAL + '/TutorialClearTarget', 'ClearTargetOK', modal=False)
     clear_target = sprite('TutorialClearTarget', 'window_washi', (0, BANNER_START_Y, Z_TUTORIAL),
                           sliced=(470, 170), active=False,
-                          comps=[{'type': 'FallBouncingAnimation', 'targetPositions': [[0, 150]],
+                          comps=[ct_scope, {'type': 'FallBouncingAnimation', 'targetPositions': [[0, 150]],
                                   'moveTimes': [0.8], 'easeType': 'easeOutBounce'}],
                           children=[ribbon('ClearTargetRibbon', 'TutorialClearTargetTitle',
                                            (0, 85, -0.1), 180)] + goal_texts + [
         button('ClearTargetOK', 'Start', (0, -44, -0.1), 'CloseTutorialClearTarget', TUTORIAL,
-               size=(140, 56), extra=[also_tools])])
+               size=(140, 56), more=also_tools), ct_frame])
     panels = [
         panel('TutorialStart', 'TutorialStartTitle', 'TutorialStart', 'NextPageTutorilStart',
               pages=3, active=True),

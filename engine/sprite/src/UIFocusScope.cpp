@@ -205,9 +205,9 @@ void UIFocusScope::PlaceFrame() {
     if (!b) return;
     glm::vec2 c{0.0f}, size{0.0f};
     b->Rect(c, size);
-    const glm::vec3 lossy = f->transform().lossyScale();
-    const glm::vec3 p = f->transform().position();
-    f->transform().SetPosition({c.x, c.y, p.z});
+    // Just in front of the button (a lower z draws later) and behind its label.
+    const glm::vec3 lossy = f->transform().lossyScale() * s->scale;
+    f->transform().SetPosition({c.x, c.y, b->transform().position().z - 0.05f});
     s->slicedSize = glm::vec2(std::abs(size.x) / (lossy.x != 0.0f ? std::abs(lossy.x) : 1.0f),
                               std::abs(size.y) / (lossy.y != 0.0f ? std::abs(lossy.y) : 1.0f)) +
                     2.0f * framePadding;

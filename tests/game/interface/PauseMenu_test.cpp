@@ -4,6 +4,7 @@
 #include "InterfaceFixture.h"
 #include "engine/input/Key.h"
 #include "engine/platform/Platform.h"
+#include "engine/sprite/UIFocusScope.h"
 #include "game/interface/ConfirmExit.h"
 #include "game/interface/PauseMenu.h"
 
@@ -138,6 +139,27 @@ TEST_F(PauseMenuTest, EscapeOverTheResultsDoesNothing) {
     EXPECT_FALSE(Asking());
     EXPECT_TRUE(results->IsOpen());
     EXPECT_FALSE(game->IsPause());
+}
+
+// A window that the keys drive takes the back key itself (its cancel), in the frame it is open
+// and in the frame it closes on it; the question waits for plain play.
+TEST_F(PauseMenuTest, AWindowThatTakesTheKeysKeepsTheBackKeyFromTheQuestion) {
+    engine::GameObject* window = Obj("ServiceWindow", nullptr, true);
+    auto* scope = window->AddComponent<engine::UIFocusScope>();
+    scope->target = window;
+    scope->cancelMessage = "Close";
+    struct Closer : engine::Component {
+        void Close() { gameObject()->SetActive(false); }
+        static void Reflect(engine::TypeBuilder<Closer>& b) { b.Message("Close", &Closer::Close); }
+    };
+    engine::Registry::Register<Closer>("PauseMenuTestCloser");
+    window->AddComponent<Closer>();
+    Frames(1, kDt);
+    Key(engine::Key::Escape);
+    EXPECT_FALSE(window->activeSelf()) << "the window closed on the key";
+    EXPECT_FALSE(Asking()) << "and the question did not open with it";
+    Key(engine::Key::Escape);
+    EXPECT_TRUE(Asking()) << "the next press, over plain play, asks";
 }
 
 }  // namespace

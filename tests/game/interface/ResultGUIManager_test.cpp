@@ -185,6 +185,22 @@ TEST_F(ResultGUIManagerTest, AfterStageSelectIsChosenNoOtherButtonActs) {
     EXPECT_EQ(game->NowRound(), 0);
 }
 
+// After a game over, a retry is a new play of the stage: the ended play's laps and score do not
+// carry on into it (and so reach no leaderboard or lap achievement a second time).
+TEST_F(ResultGUIManagerTest, AGameOversRetryStartsTheStageAfreshOnce) {
+    Lap(2, 4, 730);
+    results->Open(false);
+    results->gameObject()->SendMessage("RetryStage");
+    EXPECT_EQ(game->NowRound(), 0);
+    EXPECT_EQ(game->NowScore(), 0);
+    EXPECT_TRUE(game->IsSceneSwitchPending());
+    game->SetNowScore(5);
+    results->gameObject()->SendMessage("RetryStage");
+    results->gameObject()->SendMessage("NextRound");
+    EXPECT_EQ(game->NowScore(), 5) << "only the first leaving press acts";
+    EXPECT_EQ(game->NowRound(), 0);
+}
+
 TEST_F(ResultGUIManagerTest, EachOpeningTakesOneLeavingPress) {
     Lap(1, 0, 100);
     results->Open(false);

@@ -116,7 +116,9 @@ protected:
         root->GetComponentsInChildren(buttons, true);
         int n = 0;
         for (const engine::UIButton* b : buttons)
-            if (b->pressMessage == message && b->target.Get() == target) ++n;
+            if ((b->pressMessage == message || b->releaseMessage == message) &&
+                b->target.Get() == target)
+                ++n;
         return n;
     }
 
@@ -271,8 +273,7 @@ TEST_P(StageInterfaceLayoutTest, TheResultsPanelsLeadOnOrBack) {
     EXPECT_EQ(ButtonsSending(r->clearSet.Get(), "NextRound", self), 1);
     EXPECT_EQ(ButtonsSending(r->clearSet.Get(), "ReturnStageSelect", self), 1);
     EXPECT_EQ(ButtonsSending(r->gameoverSet.Get(), "ReturnStageSelect", self), 1);
-    EXPECT_EQ(
-        ButtonsSending(r->gameoverSet.Get(), "Restart", engine::World::Get().Find("StageFlow")), 1);
+    EXPECT_EQ(ButtonsSending(r->gameoverSet.Get(), "RetryStage", self), 1);
     EXPECT_FALSE(r->clearSet->activeSelf());
     EXPECT_FALSE(r->gameoverSet->activeSelf());
     // Scores run to 9999 and laps to 99.
