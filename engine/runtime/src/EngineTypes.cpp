@@ -13,8 +13,8 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/TextMesh.h"
 #include "engine/sprite/UIButton.h"
-#include "engine/sprite/UIFocusScope.h"
 #include "engine/sprite/UICamera.h"
+#include "engine/sprite/UIFocusScope.h"
 
 namespace engine {
 
