@@ -67,4 +67,14 @@ engine::GameObject* EnemyBase::FindPlayerObject() {
     return engine::World::exists() ? engine::World::Get().Find("Ninja") : nullptr;
 }
 
+engine::GameObject* EnemyBase::FindDescendant(engine::GameObject* root, std::string_view name) {
+    if (!root) return nullptr;
+    for (engine::Transform* ch : root->transform().children()) {
+        engine::GameObject* go = ch->gameObject();
+        if (go->name() == name) return go;
+        if (engine::GameObject* found = FindDescendant(go, name)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace edo

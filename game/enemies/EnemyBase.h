@@ -81,6 +81,9 @@ public:
 
     // The scene object "Ninja", or null.
     static engine::GameObject* FindPlayerObject();
+    // The first object named `name` below `root` (inactive ones included), depth first; null
+    // when there is none.
+    static engine::GameObject* FindDescendant(engine::GameObject* root, std::string_view name);
 };
 
 }  // namespace edo
