@@ -27,9 +27,11 @@ protected:
         Frames(1, kDt);
     }
 
-    // The ninja with its body volume, as the stage's ninja carries it.
-    NinjaPlayer* MakeBodyNinja(glm::vec3 position = {-2.0f, 0.0f, 0.0f}) {
+    // The ninja with its body volume, as the stage's ninja carries it; `frontMove`, when given,
+    // replaces its running speed before its first frame.
+    NinjaPlayer* MakeBodyNinja(glm::vec3 position = {-2.0f, 0.0f, 0.0f}, float frontMove = -1.0f) {
         MakeNinja(position, true, false);
+        if (frontMove >= 0.0f) ninja->FRONT_MOVE = frontMove;
         engine::GameObject* go = ninja->gameObject();
         go->SetTag("Player");
         go->AddComponent<engine::Rigidbody>();
