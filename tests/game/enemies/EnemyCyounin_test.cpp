@@ -162,11 +162,16 @@ TEST_F(EnemyCyouninTest, AnAttackerInFrontThrowsExactlyOnce) {
             t->waitTimer = 100.0f;
             t->throwAdjust = 2.0f;
             int frames = 0;
+            float releasedAt = -1.0f;  // how far ahead the ninja was at the release
             while (Pos().z < 29.0f && ++frames < 2000) {
                 eng->Run(1, dt);
-                if (c.thrown && t->throwCount == 0) {
-                    EXPECT_EQ(Tagged("Dart").size(), 0u);
-                }
+                if (t->throwCount == 1 && releasedAt < 0.0f) releasedAt = 30.0f - Pos().z;
+            }
+            if (c.thrown) {
+                // Started at most 18 ahead (20 less the adjust), released 0.3 s later: the ninja
+                // is still well in front.
+                EXPECT_GT(releasedAt, 15.0f);
+                EXPECT_LT(releasedAt, 18.0f);
             }
             EXPECT_EQ(t->throwCount, c.thrown);
             EXPECT_EQ(static_cast<int>(Tagged("Dart").size()), c.thrown);

@@ -62,15 +62,6 @@ protected:
         return Box(tag, EnemyBase::kLayerGround, {x, top * 0.5f, z}, {2.0f, top, 2.0f});
     }
 
-    // A contact volume as the enemy templates carry it: across the street it reaches the
-    // enemies' common half width from the enemy's x.
-    static void Body(engine::GameObject* go) {
-        auto* box = go->AddComponent<engine::BoxCollider>();
-        box->isTrigger = true;
-        box->center = glm::vec3(0.0f, 0.9f, 0.0f);
-        box->size = glm::vec3(2.0f * EnemyBase::kVolumeHalfWidth, 1.8f, 1.0f);
-    }
-
     EnemyCyounin* MakeTownsman(glm::vec3 at, bool attacker = true, bool placed = true) {
         engine::GameObject* go = world().CreateGameObject("enemyCyouninF");
         go->SetActive(false);
@@ -88,13 +79,16 @@ protected:
         hand->transform().SetParent(&model->transform(), false);
         hand->transform().SetLocalPosition(glm::vec3(0.3f, 1.4f, 0.0f));
         t->dartTransform = engine::Ref<engine::GameObject>(hand);
-        Body(go);
         go->SetActive(true);
         return t;
     }
 
+    // Neither has a contact volume of his own: nothing in their rules touches them.
+
     // Turned 180° as the placement creates him, with the ground probes one lane to each side
-    // and the sword's volume in front, off until the slash clip switches it on.
+    // and the sword's volume in front, off until the slash clip switches it on: his own lane
+    // only (the enemies' common half width), so a ninja one lane over (its body 0.4 wide to
+    // each side, 4 away) is out of reach.
     EnemySamurai* MakeSamurai(glm::vec3 at, bool placed = true) {
         engine::GameObject* go = world().CreateGameObject("enemySamurai");
         go->SetActive(false);
@@ -121,7 +115,6 @@ protected:
         // The samurai faces -z: his local -x is the world's +x.
         s->rightCheck = engine::Ref<MoveCheckCollision>(Probe(go, "CheckRight", -4.0f));
         s->leftCheck = engine::Ref<MoveCheckCollision>(Probe(go, "CheckLeft", 4.0f));
-        Body(go);
         go->SetActive(true);
         return s;
     }
