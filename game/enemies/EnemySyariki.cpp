@@ -12,6 +12,9 @@ void EnemySyariki::Update() {
     const float dt = engine::Time::deltaTime();
     float yaw = std::fmod(transform().eulerAngles().y, 360.0f);
     if (yaw < 0.0f) yaw += 360.0f;
+    // Read back from the rotation a yaw of 45 comes out a hair above it; authored angles are
+    // whole, so a thousandth of a degree tells them apart.
+    yaw = std::round(yaw * 1000.0f) / 1000.0f;
     glm::vec3 p = transform().position();
     // Facing +x is a yaw strictly between 45 and 135; every other yaw runs toward -x.
     if (yaw > 45.0f && yaw < 135.0f) {
