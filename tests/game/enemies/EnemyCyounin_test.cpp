@@ -372,6 +372,33 @@ TEST_F(EnemyCyouninTest, WaitsWithoutCountingDownWhileTheNinjaIsFarOrPast) {
     }
 }
 
+// His model faces -z at yaw 0; while the ninja is more than 5 away he turns to face it.
+TEST_F(EnemyCyouninTest, TurnsToFaceTheNinjaUntilItIsClose) {
+    struct Case {
+        glm::vec3 ninja;
+        glm::vec3 facing;  // the townsman's -z in the world
+    } cases[] = {
+        {{2.0f, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f}},
+        {{-18.0f, 0.0f, 10.0f}, {-0.7071f, 0.0f, -0.7071f}},
+        {{22.0f, 0.0f, 10.0f}, {0.7071f, 0.0f, -0.7071f}},
+        {{-2.0f, 0.0f, 26.0f}, {0.0f, 0.0f, -1.0f}},  // 4 ahead: he keeps his yaw
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ninja.x);
+        MakeStillNinja(c.ninja);
+        EnemyCyounin* t = MakeTownsman({2.0f, 0.0f, 30.0f}, false);
+        t->waitTimer = 100.0f;
+        Frames(2, kDt);
+        t->isDodge = false;
+        const glm::vec3 f = t->transform().TransformDirection(glm::vec3(0.0f, 0.0f, -1.0f));
+        EXPECT_NEAR(f.x, c.facing.x, 1e-3f);
+        EXPECT_NEAR(f.z, c.facing.z, 1e-3f);
+        world().Destroy(t->gameObject());
+        world().Destroy(ninja->gameObject());
+        Frames(1, kDt);
+    }
+}
+
 TEST_F(EnemyCyouninTest, NothingMovesWhileTheGameIsPaused) {
     MakeStillNinja({2.0f, 0.0f, 15.0f});
     EnemyCyounin* t = MakeTownsman({2.0f, 0.0f, 22.0f});
