@@ -366,12 +366,14 @@ def ninja_model(variant):
                         children=[shuriken("shuriken_model", 0.8)]))
     extras["hiji_R"] = hand
     if variant == "EnemyNinjaAo":
-        # The breathing tube rises from the mouth past the water's surface while the ninja hides.
+        # The breathing tube rises 1.4 from the mouth past the water's surface while the ninja
+        # hides; leaned back against the crouch, so it stands upright above the water.
         extras["mune"] = [group("takezutsu", [
-            P("cylinder", (0, 0.55, 0), (0.055, 0.55, 0.055), BAMBOO),
-            P("cylinder", (0, 0.3, 0), (0.065, 0.02, 0.065), BAMBOO_RING),
-            P("cylinder", (0, 0.8, 0), (0.065, 0.02, 0.065), BAMBOO_RING),
-            P("box", (0, 0, -0.06), (0.04, 0.04, 0.14), BAMBOO)], position=[0.09, 0.64, 0.2])]
+            P("cylinder", (0, 0.7, 0), (0.055, 0.7, 0.055), BAMBOO),
+            P("cylinder", (0, 0.35, 0), (0.065, 0.02, 0.065), BAMBOO_RING),
+            P("cylinder", (0, 0.9, 0), (0.065, 0.02, 0.065), BAMBOO_RING),
+            P("box", (0, 0, -0.06), (0.04, 0.04, 0.14), BAMBOO)], position=[0.09, 0.64, 0.2],
+            rotation=[-24, 0, 0])]
     return obj(NINJA_MESH, components=[
         {"type": "Animator", "controller": "EnemyNinja"},
         comp("EmNinjaMotionController", ninjaObj=name)],
