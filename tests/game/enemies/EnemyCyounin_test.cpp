@@ -399,6 +399,29 @@ TEST_F(EnemyCyouninTest, TurnsToFaceTheNinjaUntilItIsClose) {
     }
 }
 
+// What the respawn brings back is a copy of the settled townsman: his role and his own hand.
+TEST_F(EnemyCyouninTest, ACopyKeepsHisRoleAndThrowsFromHisOwnHand) {
+    MakeStillNinja({2.0f, 0.0f, -40.0f});
+    for (const bool attacker : {true, false}) {
+        SCOPED_TRACE(attacker);
+        EnemyCyounin* t = MakeTownsman({2.0f, 0.0f, 30.0f}, attacker, false);
+        t->PlacementOnStart();
+        engine::GameObject* copy = world().Instantiate(t->gameObject(), t->transform().position(),
+                                                       t->transform().rotation(), nullptr, false);
+        ASSERT_NE(copy, nullptr);
+        auto* c = copy->GetComponent<EnemyCyounin>();
+        ASSERT_NE(c, nullptr);
+        EXPECT_FALSE(c->IsPlacementMode()) << "a copy does not settle again";
+        EXPECT_EQ(c->isAttacker, attacker);
+        EXPECT_EQ(c->dartObj.name(), "Tokuri");
+        ASSERT_NE(c->dartTransform.Get(), nullptr);
+        EXPECT_TRUE(c->dartTransform.Get()->transform().IsChildOf(&copy->transform()));
+        world().Destroy(copy);
+        world().Destroy(t->gameObject());
+        Frames(1, kDt);
+    }
+}
+
 TEST_F(EnemyCyouninTest, NothingMovesWhileTheGameIsPaused) {
     MakeStillNinja({2.0f, 0.0f, 15.0f});
     EnemyCyounin* t = MakeTownsman({2.0f, 0.0f, 22.0f});

@@ -307,6 +307,26 @@ TEST_F(EnemySamuraiTest, ANinjaRunningUpItsLaneIsCutAndOneInTheNextLaneIsNot) {
     }
 }
 
+TEST_F(EnemySamuraiTest, ACopyCarriesItsOwnSwordAndProbes) {
+    MakeStillNinja({2.0f, 0.0f, -40.0f});
+    EnemySamurai* s = MakeSamurai({2.0f, 0.0f, 60.0f}, false);
+    s->PlacementOnStart();
+    engine::GameObject* copy = world().Instantiate(s->gameObject(), s->transform().position(),
+                                                   s->transform().rotation(), nullptr, false);
+    ASSERT_NE(copy, nullptr);
+    auto* c = copy->GetComponent<EnemySamurai>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->IsPlacementMode());
+    for (const engine::Component* part :
+         {static_cast<const engine::Component*>(c->rightCheck.Get()),
+          static_cast<const engine::Component*>(c->leftCheck.Get())}) {
+        ASSERT_NE(part, nullptr);
+        EXPECT_TRUE(part->transform().IsChildOf(&copy->transform()));
+    }
+    ASSERT_NE(c->katanaColObj.Get(), nullptr);
+    EXPECT_TRUE(c->katanaColObj.Get()->transform().IsChildOf(&copy->transform()));
+}
+
 TEST_F(EnemySamuraiTest, NothingMovesWhileTheGameIsPaused) {
     MakeStillNinja({10.0f, 0.0f, 0.0f});
     EnemySamurai* s = MakeSamurai({2.0f, 0.0f, 60.0f});
