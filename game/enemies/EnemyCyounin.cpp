@@ -27,7 +27,8 @@ bool OneOf(float x, std::initializer_list<float> values) {
     return false;
 }
 
-// Lane centres from which a townsman steps 1.5 aside, and the spots half a unit off them.
+// Lane centres from which a townsman steps 1.5 aside. 10 is not one of them: at the right edge
+// he only steps in to 8.5, and only when the ninja comes straight at him.
 constexpr std::initializer_list<float> kOnLane = {6.0f, 2.0f, -2.0f, -10.0f, -6.0f};
 
 }  // namespace
