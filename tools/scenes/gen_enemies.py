@@ -1010,48 +1010,61 @@ def bomb_fuse_controller():
 
 
 def burst():
-    """The explosion: a flash that fades (its own renderer), a ring of flame and smoke thrown out
-    and up, removed when the pieces' clip ends. The volume hurts as a dart does."""
+    """The explosion: a ball of flame (its own renderer, which the explosion's code fades after a
+    second), a shock ring, sparks thrown out and smoke rising; removed when the pieces' clip ends.
+    The volume hurts as a dart does."""
     pieces, tracks = [], {}
-    fire = [(1, 0.85, 0.3, 1), (1, 0.5, 0.1, 1), (0.95, 0.3, 0.08, 1)]
-    smoke = (0.35, 0.32, 0.3, 1)
-    n = 10
-    for i in range(n):
-        a = 2 * math.pi * (i + 0.5 * (i % 2)) / n
+    fire = [(1, 0.9, 0.35, 1), (1, 0.55, 0.12, 1), (0.95, 0.32, 0.08, 1)]
+    smoke = (0.58, 0.55, 0.52, 1)
+
+    def fly(pname, start, mid, end, t_end, size, grow, shader, color, spin):
+        pieces.append(obj(pname, start, spin, [size * 0.5] * 3, layer=0, components=[
+            {"type": "MeshRenderer", "mesh": "box",
+             "material": {"shader": shader, "color": list(color)}}]))
+        tracks[pname] = {
+            "position": {"keys": [{"time": 0, "value": r3(start)},
+                                  {"time": round(t_end * 0.35, 3), "value": r3(mid)},
+                                  {"time": t_end, "value": r3(end)}]},
+            "scale": {"keys": [{"time": 0, "value": r3([size * 0.5] * 3)},
+                               {"time": round(t_end * 0.3, 3), "value": r3([size * grow] * 3)},
+                               {"time": t_end, "value": [0.001, 0.001, 0.001]}]}}
+
+    for i in range(10):
+        a = 2 * math.pi * (i + 0.5 * (i % 2)) / 10
         dx, dz = math.sin(a), math.cos(a)
-        for ring, (r0, r1, y1, size, color, t_end) in enumerate((
-                (0.2, 1.5, 1.4, 0.45, fire[i % 3], 0.6),
-                (0.3, 2.0, 2.3, 0.6, smoke, 1.4))):
-            pname = "hi%02d_%d" % (i, ring)
-            pieces.append(obj(pname, [dx * r0, 0.3, dz * r0], [30 * i, math.degrees(a), 0],
-                              [size] * 3, layer=0, components=[
-                                  {"type": "MeshRenderer", "mesh": "box", "material": {
-                                      "shader": "Unlit/Texture" if ring == 0 else "Diffuse",
-                                      "color": list(color)}}]))
-            mid = [dx * (r0 + (r1 - r0) * 0.7), 0.3 + y1 * 0.8, dz * (r0 + (r1 - r0) * 0.7)]
-            end = [dx * r1, 0.3 + y1, dz * r1]
-            tracks[pname] = {
-                "position": {"keys": [{"time": 0, "value": r3([dx * r0, 0.3, dz * r0])},
-                                      {"time": round(t_end * 0.4, 3), "value": r3(mid)},
-                                      {"time": t_end, "value": r3(end)}]},
-                "scale": {"keys": [{"time": 0, "value": r3([size * 0.5] * 3)},
-                                   {"time": round(t_end * 0.3, 3), "value": r3([size * 1.2] * 3)},
-                                   {"time": t_end, "value": [0.001, 0.001, 0.001]}]}}
-    flash = {"type": "MeshRenderer", "mesh": "cylinder",
-             "material": {"shader": "Sprite", "color": [1, 0.8, 0.35, 0.85], "renderQueue": 3000}}
+        up = 0.9 + 0.5 * (i % 3)
+        fly("hibana%02d" % i, [dx * 0.3, 0.5, dz * 0.3], [dx * 1.3, 0.5 + up, dz * 1.3],
+            [dx * 1.8, 0.3 + up * 0.6, dz * 1.8], 0.8, 0.28, 1.0, "Unlit/Texture", fire[i % 3],
+            [30 * i, math.degrees(a), 20])
+    for i in range(7):
+        a = 2 * math.pi * (i + 0.3) / 7
+        dx, dz = math.sin(a), math.cos(a)
+        fly("kemuri%02d" % i, [dx * 0.4, 0.7, dz * 0.4], [dx * 0.9, 1.6, dz * 0.9],
+            [dx * 1.2, 2.8, dz * 1.2], 1.5, 0.5, 1.5, "Diffuse", shade(smoke, 0.9 + 0.05 * (i % 3)),
+            [15 * i, math.degrees(a), 40])
+    # The ball: boxes turned every way, so it reads round; the rows' colours lie in its
+    # vertices, the fade takes the material's alpha.
+    ball = []
+    for i, (rot, size, color) in enumerate((
+            ((0, 0, 0), 1.3, fire[1]), ((45, 45, 0), 1.25, fire[2]), ((0, 45, 45), 1.2, fire[1]),
+            ((45, 0, 45), 1.2, fire[2]), ((30, 60, 15), 0.95, fire[0]),
+            ((60, 15, 30), 0.9, fire[0]))):
+        ball.append([0, 0.75, 0, size, size * 0.9, size] + list(rot) + list(color))
+    core = {"type": "PropSet", "mesh": "box", "parts": ball,
+            "material": {"shader": "Sprite", "color": [1, 1, 1, 0.85], "renderQueue": 3001}}
+    ring = {"type": "MeshRenderer", "mesh": "cylinder",
+            "material": {"shader": "Sprite", "color": [1, 0.85, 0.4, 0.7], "renderQueue": 3000}}
     root = obj("Burst", tag="Dart", layer=IGNORE, components=[
         {"type": "Rigidbody", "isKinematic": True},
         {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.6, 0], "radius": 1.4},
+        core,
         {"type": "Animator", "controller": "EnemyBurst"},
         comp("SimpleEffect", targetAnimation="Burst"),
-        comp("Burst")], children=[obj("flash", [0, 0.5, 0], scale=[2.6, 0.6, 2.6], layer=0,
-                                      components=[flash])] + pieces)
-    # The fade acts on the root's own renderer: the glowing core of the blast.
-    root["components"].insert(2, {"type": "MeshRenderer", "mesh": "cylinder", "material": {
-        "shader": "Sprite", "color": [1, 0.55, 0.15, 0.6], "renderQueue": 3001}})
-    tracks["flash"] = {"scale": {"keys": [{"time": 0, "value": [1.2, 0.4, 1.2]},
-                                          {"time": 0.15, "value": [3.2, 0.9, 3.2]},
-                                          {"time": 0.5, "value": [0.001, 0.001, 0.001]}]}}
+        comp("Burst")], children=[obj("hamon", [0, 0.1, 0], scale=[1.2, 0.03, 1.2], layer=0,
+                                      components=[ring])] + pieces)
+    tracks["hamon"] = {"scale": {"keys": [{"time": 0, "value": [1.2, 0.03, 1.2]},
+                                          {"time": 0.2, "value": [4.2, 0.05, 4.2]},
+                                          {"time": 0.45, "value": [0.001, 0.001, 0.001]}]}}
     ctrl = {"layers": [{"default": "play", "states": {"play": {"clip": {
         "length": 1.6, "tracks": tracks}}}}]}
     return root, ctrl
