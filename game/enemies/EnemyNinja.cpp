@@ -45,6 +45,9 @@ constexpr float kSlideSpeed = 9.599999f;
 constexpr float kFrontJumpSpeed = 7.2f;
 constexpr float kSideJumpSpeed = 6.0f;
 constexpr float kJumpOverSpeed = 3.6f;
+// The first decision comes at most 30 ahead; ten more give the probes a few physics steps to
+// find the floors before it.
+constexpr float kProbeRange = 40.0f;
 
 bool StateIs(const engine::AnimatorStateInfo& s, uint32_t hash) {
     return s.fullPathHash == hash || s.shortNameHash == hash;
@@ -156,6 +159,19 @@ void EnemyNinja::Start() {
     // A ninja restored after a respawn does not place itself again, but it still stands in
     // its cell: mark it once, so that the others keep out of it as they did before the death.
     if (!isPlacementMode) SetCell(transform().position(), true);
+    ShowProbes(false);
+}
+
+void EnemyNinja::ShowProbes(bool on) {
+    if (on == mProbesOn) return;
+    mProbesOn = on;
+    for (const engine::Ref<MoveCheckCollision>* probe :
+         {&rightCheck, &leftCheck, &frontCheck, &frontrightCheck, &frontleftCheck, &backCheck})
+        if (MoveCheckCollision* m = probe->Get())
+            // The volume rather than the object: switching a collider keeps the physics'
+            // lists at their size, where an object's activation walks its tree anew.
+            if (auto* volume = m->gameObject()->GetComponent<engine::Collider>())
+                volume->SetEnabled(on);
 }
 
 void EnemyNinja::SetCell(const glm::vec3& p, bool on) {
@@ -184,19 +200,20 @@ void EnemyNinja::Update() {
     const float dt = engine::Time::deltaTime();
     if (isKi) UpdateHeldBomb(dt);
     if (isDead) {
+        ShowProbes(false);
         UpdateFlyingItem(dt);
         return;
     }
     engine::GameObject* target = targetObj.Get();
     if (!target) return;
+    const glm::vec3 p = target->transform().position();
+    const glm::vec3 e = transform().position();
+    const float diff = e.z - p.z;
+    ShowProbes(!isAo && (isMoving || (moveChance < 2 && diff < kProbeRange)));
     if (isMoving) {
         AdvanceMove(dt);
         return;
     }
-
-    const glm::vec3 p = target->transform().position();
-    const glm::vec3 e = transform().position();
-    const float diff = e.z - p.z;
 
     if (isAo) {
         if (diff < 20.0f - firstMoveAdjust && moveChance == 0) {

@@ -124,7 +124,13 @@ private:
     bool GetAnimBool(uint32_t id) const;
     void PlayState(uint32_t state);
     void Settle();
+    void ShowProbes(bool on);
     engine::Sequence DeadTimer();
+
+    // Whether the ground probes are switched on: only while the player is near enough for a
+    // decision or a move is under way, so that the enemies waiting further along the course
+    // cost the physics step nothing.
+    bool mProbesOn = true;
 };
 
 }  // namespace edo

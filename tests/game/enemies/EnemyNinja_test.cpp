@@ -124,7 +124,9 @@ TEST_F(EnemyNinjaTest, AFrontJumpFromABridgeLandsOnTheFirstLevelNotAboveIt) {
         engine::GameObject* roof = Raised(1, -2, 20, 28);
         engine::GameObject* target = Target({-2, 0, -1000});
         EnemyNinja* n = Ready({-2, 1, 30});
-        Frames(2, dt);  // the probes find the roof ahead
+        // Near enough for the probes to come on and find the roof ahead, not yet to decide.
+        target->transform().SetPosition({-2, 1, -8});
+        Frames(3, dt);
         target->transform().SetPosition({-2, 1, 5});
         Frames(1, dt);
         ASSERT_TRUE(n->jumpFront);
