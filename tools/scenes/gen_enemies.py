@@ -426,18 +426,20 @@ def ninja_clips():
         return pose(y=0.74 + 0.015 * a, **dict(N_READY, mune=[8 + 3 * a, 0, 0]))
     idle = clip(1.2, cycle(1.2, 4, breathe), loop=True)
 
-    # A side-arm throw: the star drawn back past the left hip, flung across at 0.3 s.
+    # A side-arm throw: the star drawn back past the left hip, flung across at 0.4 s; the wind-up
+    # is long enough to read from afar as the warning it is.
     wind = dict(N_READY, pelvis=[14, 35, 0], mune=[6, 25, 0], kata_R=[-50, 60, 40],
                 hiji_R=[-80, 0, 0], kata_L=[-60, 0, -40])
     fling = dict(N_READY, pelvis=[20, -25, 0], mune=[12, -30, 0], kata_R=[-95, -30, 0],
                  hiji_R=[-5, 0, 0], kata_L=[20, 0, -30], hiji_L=[-40, 0, 0])
     follow = dict(N_READY, pelvis=[22, -30, 0], mune=[14, -35, 0], kata_R=[-60, -50, 10],
                   hiji_R=[-20, 0, 0])
-    throw_keys = [(0, pose(y=0.74, **N_READY)), (0.22, pose(y=0.76, **wind)),
-                  (0.32, pose(y=0.78, **fling)), (0.5, pose(y=0.76, **follow)),
-                  (0.8, pose(y=0.74, **N_READY))]
-    throw = clip(0.8, throw_keys, loop=True, events=[ev(0.31, "ReleaseDart"), ev(0.7, "EndThrow")])
-    throw_once = clip(0.8, throw_keys, events=[ev(0.31, "ReleaseDart"), ev(0.7, "EndThrow")])
+    throw_keys = [(0, pose(y=0.74, **N_READY)), (0.3, pose(y=0.76, **wind)),
+                  (0.4, pose(y=0.78, **fling)), (0.6, pose(y=0.76, **follow)),
+                  (1.0, pose(y=0.74, **N_READY))]
+    throw_events = [ev(0.39, "ReleaseDart"), ev(0.88, "EndThrow")]
+    throw = clip(1.0, throw_keys, loop=True, events=throw_events)
+    throw_once = clip(1.0, throw_keys, events=throw_events)
 
     tuck = dict(pelvis=[15, 0, 0], mune=[15, 0, 0], kata_L=[60, 0, -30], hiji_L=[-40, 0, 0],
                 kata_R=[60, 0, 30], hiji_R=[-40, 0, 0], mata_L=[-100, 0, 0], hiza_L=[125, 0, 0],
@@ -535,9 +537,10 @@ def held_bomb_controller():
              (0.4, [0.08] * 3)]
     idle = {"length": 0.4, "loop": True, "tracks": bomb_tracks(([(0, [1, 1, 1])], spark))}
     # Held back and swelling as the arm winds up, gone at the release (the thrown copy flies on).
-    swell = [(0, [1, 1, 1]), (0.22, [1.15, 1.15, 1.15]), (0.31, [1, 1, 1]), (0.8, [1, 1, 1])]
-    throw = {"length": 0.8, "loop": True, "tracks": bomb_tracks((swell, spark + [
-        (0.5, [0.14] * 3), (0.6, [0.07] * 3), (0.7, [0.13] * 3), (0.8, [0.08] * 3)]))}
+    swell = [(0, [1, 1, 1]), (0.3, [1.15, 1.15, 1.15]), (0.39, [1, 1, 1]), (1.0, [1, 1, 1])]
+    throw = {"length": 1.0, "loop": True, "tracks": bomb_tracks((swell, spark + [
+        (0.5, [0.14] * 3), (0.6, [0.07] * 3), (0.7, [0.13] * 3), (0.8, [0.08] * 3),
+        (0.9, [0.13] * 3), (1.0, [0.08] * 3)]))}
     return controller(["ThrowFlag"], {"Idle": {"clip": idle}, "Throw.bomb_throw": {"clip": throw}},
                       [tr("Idle", "Throw.bomb_throw", ThrowFlag=True),
                        tr("Throw.bomb_throw", "Idle", 0.97, ThrowFlag=False)])

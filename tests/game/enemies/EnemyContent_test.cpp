@@ -398,13 +398,13 @@ TEST_F(EnemyContentTest, TheNinjasThrowReleasesFromTheHandAndShowsTheNextAtItsEn
             EXPECT_TRUE(InState(bomb, "Throw.bomb_throw"));
         }
         EXPECT_EQ(world().Find(c.copy), nullptr);
-        Seconds(0.3f);
+        Seconds(0.4f);
         EXPECT_NE(world().Find(c.copy), nullptr) << "released at the swing";
         EXPECT_FALSE(hand->activeSelf()) << "the weapon has left the hand";
-        Seconds(0.35f);
+        Seconds(0.45f);
         EXPECT_TRUE(hand->activeSelf()) << "the throw's end shows the next";
         animator->SetBool("ThrowFlag", false);
-        Seconds(0.8f);
+        Seconds(1.0f);
         EXPECT_TRUE(InState(animator, "Base Layer.Idle"));
     }
 }
