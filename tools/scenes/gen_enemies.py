@@ -101,11 +101,19 @@ def trigger_box(name, center, size, position=None, tag=None, active=None, compon
         (components or []), tag=tag, active=active, layer=IGNORE)
 
 
-def shadow(radius=0.9):
-    return obj("Shadow", [0, 0.03, 0], scale=[radius, 0.005, radius * 0.8], layer=SHADOW,
-               components=[{"type": "MeshRenderer", "mesh": "cylinder", "blobShadow": True,
-                            "material": {"shader": "Sprite", "color": [0.05, 0.04, 0.03, 0.45],
-                                         "renderQueue": 3000}}])
+def shadow(radius=0.9, follow=False):
+    """A blob under the feet. One that follows stays on the floor below a jumping enemy (a ray
+    a frame); the others never leave their floor and need none."""
+    disc = {"type": "MeshRenderer", "mesh": "cylinder", "blobShadow": True,
+            "material": {"shader": "Sprite", "color": [0.05, 0.04, 0.03, 0.45],
+                         "renderQueue": 3000}}
+    if not follow:
+        return obj("Shadow", [0, 0.03, 0], scale=[radius, 0.005, radius * 0.8], layer=SHADOW,
+                   components=[disc])
+    return obj("Shadow", layer=SHADOW, components=[
+        {"type": "RoundShadow", "raycastOffsetHeight": 0.5}], children=[
+        obj("ShadowDisc", [0, 0.03, 0], scale=[radius, 0.005, radius * 0.8], layer=SHADOW,
+            components=[disc])])
 
 
 def probe(name, local):
@@ -404,7 +412,7 @@ def enemy_ninja(variant):
         probe("CheckFront", [0, 0, 4]), probe("CheckFrontRight", [-4, 0, 4]),
         probe("CheckFrontLeft", [4, 0, 4]), probe("CheckBack", [0, 0, -2])]
     if not ao:
-        children.append(shadow(0.9))
+        children.append(shadow(0.9, follow=True))
     # The body: where the player's sword and body meet the ninja. The tag is the one the
     # respawn restores enemy ninja by.
     return obj(name, tag="EmNinja", layer=IGNORE, components=[
