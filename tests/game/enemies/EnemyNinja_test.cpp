@@ -8,6 +8,7 @@
 #include "EnemyFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "game/enemies/Dart.h"
 #include "game/enemies/EnemyNinja.h"
 #include "game/player/NinjaPlayer.h"
 #include "game/player/SlashCollision.h"
@@ -223,6 +224,82 @@ TEST_F(EnemyNinjaTest, TheJumpOverThePlayerEndsWithTheNinjaGoneAndCannotBeSlain)
     EXPECT_EQ(Pos(n).z, 36.0f);
 }
 
+TEST_F(EnemyNinjaTest, ADartLeavesTheHandOnlyWithinFiveOfThePlayersX) {
+    struct Case {
+        float enemyX;
+        bool released;
+    };
+    const Case cases[] = {{-2, true}, {2, true}, {6, false}, {-10, false}};
+    engine::PrefabRef dart = HazardTemplate<edo::Dart>("Dart", "Dart");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.enemyX);
+        engine::GameObject* target = Target({-2, 0, 0});
+        EnemyNinja* n = Ready({c.enemyX, 0, 60});
+        n->dartObj = dart;
+        n->ReleaseDart();
+        EXPECT_EQ(world().Find("Dart(Clone)") != nullptr, c.released);
+        EXPECT_EQ(n->dartTransform.Get()->activeSelf(), !c.released);
+        n->EndThrow();
+        EXPECT_TRUE(n->dartTransform.Get()->activeSelf());
+        Frames(1, kDt);
+        for (engine::GameObject* go : Tagged("Dart"))
+            world().Destroy(go);
+        world().Destroy(target);
+        world().Destroy(n->gameObject());
+        Frames(1, kDt);
+    }
+}
+
+TEST_F(EnemyNinjaTest, TheSecondDecisionWaitsWhileTheNinjaThrows) {
+    engine::GameObject* target = Target({-2, 0, -1000});
+    EnemyNinja* n = Ready({-2, 0, 40});
+    flow->NinjaLineSetFlag({-6, 0, 40}, true);
+    flow->NinjaLineSetFlag({2, 0, 40}, true);
+    n->moveChance = 1;
+    n->secondMoveAdjust = 5.0f;
+    n->throwAdjust = 0.0f;
+    // 17 ahead, in the lane: throwing (10 to 20), not yet near enough to decide (15).
+    target->transform().SetPosition({-2, 0, 23});
+    Frames(1, kDt);
+    EXPECT_TRUE(n->mAnimator.Get()->GetBool("ThrowFlag"));
+    EXPECT_EQ(n->moveChance, 1);
+    // 14 and then 9 ahead: the decision waits while the throw of the frame before goes on.
+    target->transform().SetPosition({-2, 0, 26});
+    Frames(1, kDt);
+    EXPECT_EQ(n->moveChance, 1);
+    target->transform().SetPosition({-2, 0, 31});
+    Frames(1, kDt);
+    EXPECT_EQ(n->moveChance, 1);
+    EXPECT_FALSE(n->mAnimator.Get()->GetBool("ThrowFlag"));
+    // The first frame after the throw takes it.
+    Frames(1, kDt);
+    EXPECT_EQ(n->moveChance, 2);
+}
+
+TEST_F(EnemyNinjaTest, TheBlueNinjaSurfacesThrowsAtAPlayerInFrontAndDives) {
+    engine::GameObject* target = Target({-2, 0, -1000});
+    NinjaParts parts;
+    parts.ao = true;
+    EnemyNinja* n = Ready({-2, -2.5f, 40}, parts);
+    engine::GameObject* bamboo = Child(n->gameObject(), "bamboo", {0, 2, 0});
+    n->bambooObj = bamboo;
+    n->isJumpType = true;
+    target->transform().SetPosition({-2, 0, 24});
+    Frames(1, kDt);
+    ASSERT_TRUE(n->waterJumpUp);
+    EXPECT_FALSE(bamboo->activeSelf());
+    ASSERT_GE(FramesUntil([&] { return !n->isMoving; }), 0);
+    EXPECT_EQ(Pos(n).y, -0.5f);
+    EXPECT_TRUE(n->mAnimator.Get()->GetCurrentAnimatorStateInfo(0).IsName("Throw.Take 001"));
+    // Within 7 it dives again, back to its hiding depth with the tube showing.
+    target->transform().SetPosition({-2, 0, 34});
+    Frames(1, kDt);
+    ASSERT_TRUE(n->waterJumpDown);
+    ASSERT_GE(FramesUntil([&] { return !n->isMoving; }), 0);
+    EXPECT_EQ(Pos(n).y, -2.5f);
+    EXPECT_TRUE(bamboo->activeSelf());
+}
+
 // The player as built into the content folder, for the sword's real volume.
 class EnemyNinjaSlashTest : public EnemyNinjaTest {};
 
@@ -244,6 +321,7 @@ TEST_F(EnemyNinjaSlashTest, ASideSlashReachesANinjaOneLaneOverThroughThePhysicsS
     engine::GameObject* player = world().Instantiate(engine::PrefabCache::Get("Ninja"),
                                                      glm::vec3(-2, 0, 0), glm::quat(1, 0, 0, 0));
     ASSERT_NE(player, nullptr);
+    player->SetName("Ninja");
     auto* ninja = player->GetComponent<edo::NinjaPlayer>();
     ASSERT_NE(ninja, nullptr);
     Frames(1, kDt);
@@ -264,6 +342,37 @@ TEST_F(EnemyNinjaSlashTest, ASideSlashReachesANinjaOneLaneOverThroughThePhysicsS
         EXPECT_GE(game->NowScore(), score + (c.slain ? 5 : 0));
         ninja->SlashEffectOff();
         ninja->isSlashFront = ninja->isSlashLeft = ninja->isSlashRight = false;
+        world().Destroy(n->gameObject());
+        Frames(1, kDt);
+    }
+}
+
+TEST_F(EnemyNinjaSlashTest, RunningIntoANinjaGivesBackLifeUnlessItHidesUnderWater) {
+    engine::GameObject* player = world().Instantiate(engine::PrefabCache::Get("Ninja"),
+                                                     glm::vec3(-2, 0, 0), glm::quat(1, 0, 0, 0));
+    // Named as the stage scenes name it, so that the enemies find it.
+    player->SetName("Ninja");
+    auto* ninja = player->GetComponent<edo::NinjaPlayer>();
+    Frames(1, kDt);
+    engine::Collider* body = player->GetComponent<engine::Collider>();
+    ASSERT_NE(body, nullptr);
+    struct Case {
+        bool ao;
+        float y;
+        int life;
+    };
+    const Case cases[] = {{false, 0, 110}, {true, -0.5f, 110}, {true, -2.5f, 100}};
+    for (const Case& c : cases) {
+        NinjaParts parts;
+        parts.ao = c.ao;
+        EnemyNinja* n = Ready({6, c.y, 40}, parts);
+        ninja->ninjaLifeMax = 200;
+        ninja->ninjaLife = 100;
+        n->OnTriggerEnter(*body);
+        EXPECT_TRUE(n->isDead) << c.ao << " " << c.y;
+        EXPECT_EQ(ninja->ninjaLife, c.life) << c.ao << " " << c.y;
+        // Knocked back one unit along the course on the street.
+        EXPECT_EQ(Pos(n).z, 41.0f);
         world().Destroy(n->gameObject());
         Frames(1, kDt);
     }

@@ -209,6 +209,7 @@ TEST_F(ThrownHazardsTest, ADartFromItsTemplateCostsTheRealNinjaTwentyThroughTheP
     for (const Case& c : cases) {
         engine::GameObject* player = world().Instantiate(
             engine::PrefabCache::Get("Ninja"), glm::vec3(-2, 0, 0), glm::quat(1, 0, 0, 0));
+        player->SetName("Ninja");
         auto* ninja = player->GetComponent<edo::NinjaPlayer>();
         Frames(1, kDt);
         ninja->ninjaLife = 200;
