@@ -205,7 +205,12 @@ TEST_F(ThrownHazardsTest, ADartFromItsTemplateCostsTheRealNinjaTwentyThroughTheP
         const engine::PrefabRef* t;
         int damage;
     };
-    const Case cases[] = {{&dart, 20}, {&tokuri, 10}};
+    // The content's own templates as well as the small ones built here.
+    const engine::PrefabRef contentDart = engine::PrefabCache::Get("Dart");
+    const engine::PrefabRef contentTokuri = engine::PrefabCache::Get("Tokuri");
+    ASSERT_TRUE(contentDart);
+    ASSERT_TRUE(contentTokuri);
+    const Case cases[] = {{&dart, 20}, {&tokuri, 10}, {&contentDart, 20}, {&contentTokuri, 10}};
     for (const Case& c : cases) {
         engine::GameObject* player = world().Instantiate(
             engine::PrefabCache::Get("Ninja"), glm::vec3(-2, 0, 0), glm::quat(1, 0, 0, 0));
