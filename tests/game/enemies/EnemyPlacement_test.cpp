@@ -12,6 +12,7 @@
 #include "EnemyFixture.h"
 #include "game/enemies/EnemyNinja.h"
 #include "game/enemies/EnemyPlacement.h"
+#include "game/stage/StageFixture.h"
 
 namespace {
 
@@ -306,6 +307,35 @@ TEST_F(EnemyPlacementLapTest, AMissingTemplateLeavesItsKindOutAndTheRestIsPlaced
     EXPECT_EQ(P::PlaceLap(*flow, enemyRestore), 50);
     EXPECT_EQ(Tagged("EmNinja").size(), 50u);
     EXPECT_EQ(NinjaCells(), 50);
+}
+
+// The flow controller's own start-up places the lap, and a respawn brings every ninja back to
+// its cell with its mark.
+class EnemyPlacementStartUpTest : public edo::test::StageTest {};
+
+TEST_F(EnemyPlacementStartUpTest, TheStartUpPlacesTheLapAndARespawnRestoresEveryMark) {
+    game->SetNextSceneName("St01");
+    game->SetNowRound(98);
+    engine::PrefabRef ninja = Template("enemyNinja", "EmNinja");
+    ninja.root()->AddComponent<edo::EnemyNinja>();
+    MakeStage();
+    flow->enemyNinja = ninja;
+    Frames(1, kDt);
+    // Ten ninja per block at lap 98 of stage 1, the only kind with a template here.
+    EXPECT_EQ(Tagged("EmNinja").size(), 50u);
+    EXPECT_EQ(enemyRestore->copies.size(), 50u);
+    auto cells = [&] {
+        int n = 0;
+        for (engine::GameObject* go : Tagged("EmNinja"))
+            n += flow->IsNinjaLineSet(go->transform().position()) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(cells(), 50);
+    flow->Respawn();
+    ASSERT_GE(FramesUntil([&] { return !flow->RespawnIsDuringExecution(); }), 0);
+    Frames(1, kDt);
+    EXPECT_EQ(Tagged("EmNinja").size(), 50u);
+    EXPECT_EQ(cells(), 50);
 }
 
 }  // namespace
