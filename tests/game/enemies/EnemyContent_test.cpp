@@ -108,17 +108,35 @@ TEST_F(EnemyContentTest, EveryTemplateLoadsWithTheTagTheRespawnRestoresItBy) {
         SCOPED_TRACE(c.name);
         engine::PrefabRef ref = engine::PrefabCache::Get(c.name);
         ASSERT_TRUE(ref);
-        const GameObject* root = ref.root();
+        GameObject* root = ref.root();
         EXPECT_EQ(root->name(), c.name);
         EXPECT_EQ(root->tag(), c.tag);
         EXPECT_NE(root->GetComponent<EnemyBase>(), nullptr);
         // The enemies' own volumes never stop a ray, not even another enemy's placement ray.
         std::vector<engine::Collider*> colliders;
-        const_cast<GameObject*>(root)->GetComponentsInChildren(colliders, true);
+        root->GetComponentsInChildren(colliders, true);
         for (const engine::Collider* col : colliders) {
             SCOPED_TRACE(col->gameObject()->name());
             EXPECT_TRUE(col->isTrigger);
             EXPECT_EQ(col->gameObject()->layer(), 2);
+        }
+    }
+}
+
+TEST_F(EnemyContentTest, EveryPartAControllerAnimatesIsThereInItsTemplate) {
+    for (const char* name : {"EnemyNinja", "EnemyNinjaAo", "EnemyNinjaKi", "EnemyCyouninM",
+                             "EnemyCyouninM1", "EnemyCyouninF", "EnemyCyouninF1", "EnemyKoshimotoA",
+                             "EnemyKoshimotoB", "EnemySamurai", "EnemySyariki", "Bomb", "Burst"}) {
+        SCOPED_TRACE(name);
+        GameObject* go = Make(name);
+        ASSERT_NE(go, nullptr);
+        std::vector<Animator*> animators;
+        go->GetComponentsInChildren(animators, true);
+        ASSERT_FALSE(animators.empty());
+        for (const Animator* a : animators) {
+            ASSERT_NE(a->controller(), nullptr) << a->gameObject()->name();
+            for (const std::string& path : a->controller()->partPaths)
+                EXPECT_NE(a->gameObject()->transform().Find(path), nullptr) << path;
         }
     }
 }
