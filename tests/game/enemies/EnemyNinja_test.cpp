@@ -3,6 +3,8 @@
 // ninja marks, and the player's sword reaching one a lane over through the physics step.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <string>
 
 #include "EnemyFixture.h"
@@ -343,6 +345,36 @@ TEST_F(EnemyNinjaSlashTest, ASideSlashReachesANinjaOneLaneOverThroughThePhysicsS
         ninja->SlashEffectOff();
         ninja->isSlashFront = ninja->isSlashLeft = ninja->isSlashRight = false;
         world().Destroy(n->gameObject());
+        Frames(1, kDt);
+    }
+}
+
+TEST_F(EnemyNinjaSlashTest, TheContentsNinjaIsReachedFromTheNextLaneByASideSlashOnly) {
+    engine::GameObject* player = world().Instantiate(engine::PrefabCache::Get("Ninja"),
+                                                     glm::vec3(-2, 0, 0), glm::quat(1, 0, 0, 0));
+    player->SetName("Ninja");
+    auto* ninja = player->GetComponent<edo::NinjaPlayer>();
+    Frames(1, kDt);
+    const engine::PrefabRef tmpl = engine::PrefabCache::Get("EnemyNinja");
+    ASSERT_TRUE(tmpl);
+    for (int side : {2, 3}) {
+        SCOPED_TRACE(side);
+        const glm::quat turned = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
+        engine::GameObject* go =
+            world().Instantiate(tmpl, {2, 0, player->transform().position().z + 1.4f}, turned);
+        auto* n = go->GetComponent<EnemyNinja>();
+        n->isPlacementMode = false;
+        n->moveChance = 2;
+        Frames(1, kDt);
+        n->isJumpType = false;
+        ninja->isSlashFront = side == 2;
+        ninja->isSlashRight = side == 3;
+        ninja->SlashCollisionOn();
+        Frames(3, kDt);
+        EXPECT_EQ(n->isDead, side == 3);
+        ninja->SlashEffectOff();
+        ninja->isSlashFront = ninja->isSlashRight = false;
+        world().Destroy(go);
         Frames(1, kDt);
     }
 }
