@@ -383,7 +383,9 @@ def ninja_model(variant):
             P("box", (0, 0, -0.06), (0.04, 0.04, 0.14), BAMBOO)], position=[0.09, 0.64, 0.2],
             rotation=[-24, 0, 0])]
     return obj(NINJA_MESH, components=[
-        {"type": "Animator", "controller": "EnemyNinja"},
+        # The yellow ninja lobs its bomb; the others fling their stars side-arm.
+        {"type": "Animator", "controller": "EnemyNinjaKi" if variant == "EnemyNinjaKi" else
+         "EnemyNinja"},
         comp("EmNinjaMotionController", ninjaObj=name)],
         children=[rig(ninja_parts(variant), extras)])
 
@@ -428,7 +430,7 @@ N_READY = dict(pelvis=[18, 0, 0], mune=[8, 0, 0],
                mata_L=[-55, 0, -12], hiza_L=[80, 0, 0], mata_R=[-30, 0, 12], hiza_R=[75, 0, 0])
 
 
-def ninja_clips():
+def ninja_clips(lob=False):
     def breathe(ph):
         a = math.sin(2 * math.pi * ph)
         return pose(y=0.74 + 0.015 * a, **dict(N_READY, mune=[8 + 3 * a, 0, 0]))
@@ -445,6 +447,18 @@ def ninja_clips():
     throw_keys = [(0, pose(y=0.74, **N_READY)), (0.3, pose(y=0.76, **wind)),
                   (0.4, pose(y=0.78, **fling)), (0.6, pose(y=0.76, **follow)),
                   (1.0, pose(y=0.74, **N_READY))]
+    if lob:
+        # The yellow ninja lobs its bomb overarm: the arm swung down and back, then up and over,
+        # letting go high in front so that the bomb starts its arc from above the head.
+        low = dict(N_READY, pelvis=[10, 20, 0], mune=[-4, 15, 0], kata_R=[55, 0, 20],
+                   hiji_R=[-20, 0, 0], kata_L=[-70, 0, -30], hiji_L=[-30, 0, 0])
+        over = dict(N_READY, pelvis=[20, -10, 0], mune=[14, -12, 0], kata_R=[-150, 0, 10],
+                    hiji_R=[-15, 0, 0], kata_L=[20, 0, -30], hiji_L=[-40, 0, 0])
+        after = dict(N_READY, pelvis=[24, -15, 0], mune=[16, -15, 0], kata_R=[-110, 0, 10],
+                     hiji_R=[-30, 0, 0])
+        throw_keys = [(0, pose(y=0.74, **N_READY)), (0.3, pose(y=0.72, **low)),
+                      (0.4, pose(y=0.8, **over)), (0.6, pose(y=0.76, **after)),
+                      (1.0, pose(y=0.74, **N_READY))]
     throw_events = [ev(0.39, "ReleaseDart"), ev(0.88, "EndThrow")]
     throw = clip(1.0, throw_keys, loop=True, events=throw_events)
     throw_once = clip(1.0, throw_keys, events=throw_events)
@@ -503,8 +517,8 @@ def ninja_clips():
     return idle, throw, throw_once, jump, dash(1), dash(-1), run, dive, death, death_ao
 
 
-def ninja_controller():
-    idle, throw, throw_once, jump, right, left, run, dive, death, death_ao = ninja_clips()
+def ninja_controller(lob=False):
+    idle, throw, throw_once, jump, right, left, run, dive, death, death_ao = ninja_clips(lob)
     states = {
         "Idle": {"clip": idle},
         "Throw.throw": {"clip": throw},
@@ -1113,6 +1127,7 @@ def main():
     prefabs["Burst"] = burst_prefab
     controllers = {
         "EnemyNinja": ninja_controller(),
+        "EnemyNinjaKi": ninja_controller(lob=True),
         "EnemyBomb": held_bomb_controller(),
         "EnemyBombFuse": bomb_fuse_controller(),
         "EnemyBurst": burst_ctrl,
