@@ -48,6 +48,8 @@ constexpr float kJumpOverSpeed = 3.6f;
 // The first decision comes at most 30 ahead; ten more give the probes a few physics steps to
 // find the floors before it.
 constexpr float kProbeRange = 40.0f;
+// A twentieth of a degree: far below what a turn of the model shows.
+constexpr float kFacingStep = 0.05f;
 
 bool StateIs(const engine::AnimatorStateInfo& s, uint32_t hash) {
     return s.fullPathHash == hash || s.shortNameHash == hash;
@@ -272,6 +274,8 @@ void EnemyNinja::FacePlayer(const glm::vec3& e, const glm::vec3& p) {
     if (len <= 0.0f) return;
     const float yaw = Game::AxisAngleOnAxisPlane(e, glm::vec3(0.0f, 0.0f, 1.0f), to / len,
                                                  glm::vec3(0.0f, 1.0f, 0.0f));
+    if (std::abs(yaw - mFacingYaw) < kFacingStep) return;
+    mFacingYaw = yaw;
     mesh->transform().SetEulerAngles(glm::vec3(0.0f, yaw, 0.0f));
 }
 
@@ -386,6 +390,7 @@ void EnemyNinja::AdvanceMove(float dt) {
         // Not 180: the model itself faces +Z, away from the player.
         if (engine::GameObject* mesh = meshObj.Get())
             mesh->transform().SetEulerAngles(glm::vec3(0.0f, 3.1415927f, 0.0f));
+        mFacingYaw = std::numeric_limits<float>::quiet_NaN();
         e.z += kSlideSpeed * dt;
         if (e.z >= moveTargetPosition.z) {
             engine::RaycastHit hit;

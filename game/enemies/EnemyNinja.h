@@ -6,6 +6,7 @@
 // surfaces when the player approaches and may dive again. Its placement is EnemyNinjaPlacement.cpp.
 #include <glm/glm.hpp>
 
+#include <limits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -131,6 +132,9 @@ private:
     // decision or a move is under way, so that the enemies waiting further along the course
     // cost the physics step nothing.
     bool mProbesOn = true;
+    // The yaw last given to the model, so that a turn too small to see (far ahead, the player
+    // only running on) costs no transform update.
+    float mFacingYaw = std::numeric_limits<float>::quiet_NaN();
 };
 
 }  // namespace edo
