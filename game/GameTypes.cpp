@@ -7,8 +7,10 @@
 #include "game/core/Game.h"
 #include "game/core/SoundManager.h"
 #include "game/course/BlockCourseBuilder.h"
+#include "game/course/Coin.h"
 #include "game/course/DebugStageBase.h"
 #include "game/course/GoalPoint.h"
+#include "game/course/Item.h"
 #include "game/course/MoveIsland.h"
 #include "game/course/MoveItem.h"
 #include "game/course/RecoverItem.h"
@@ -69,6 +71,8 @@ void RegisterGameTypes() {
     engine::Registry::Register<MoveIsland>("MoveIsland");
     engine::Registry::Register<MoveItem>("MoveItem");
     engine::Registry::Register<RecoverItem>("RecoverItem");
+    engine::Registry::Register<Item>("Item");
+    engine::Registry::Register<Coin>("Coin");
     engine::Registry::Register<DebugStageBase>("DebugStageBase");
     engine::Registry::Register<NinjaPlayer>("NinjaPlayer");
     engine::Registry::Register<GroundHeightGetter>("GroundHeightGetter");

@@ -15,6 +15,7 @@
 #include "game/core/Game.h"
 #include "game/core/SoundManager.h"
 #include "game/course/DebugStageBase.h"
+#include "game/enemies/EnemyPlacement.h"
 #include "game/interface/DisplayLanguage.h"
 #include "game/interface/InGameGUIManager.h"
 #include "game/interface/ProductionManager.h"
@@ -145,6 +146,7 @@ void StageFlowBase::Start() {
             enemies->AddCopy(go);
 
     ClearLineSetTables();
+    EnemyPlacement::PlaceLap(*this, enemies);
 
     if (Fade* fade = Fade::Instance())
         fade->FadeIn(fade->DefaultFadeTime(), gameObject(), "CompleteFadeIn");
@@ -310,6 +312,9 @@ bool StageFlowBase::IsNinjaLineSet(const glm::vec3& position) const {
 }
 
 void StageFlowBase::ChouninLineSetFlag(const glm::vec3& position, bool flag) {
+    // Past the course end the block index would be held at the last place and the mark would
+    // land 64 units back, on another townsman's cell; the query ignores that range too.
+    if (position.z >= kCourseEnd) return;
     Cell c;
     if (ChouninCell(position, true, c))
         ChouninLineSetTbl[static_cast<size_t>(c.place)][static_cast<size_t>(c.lane)]

@@ -36,7 +36,10 @@ def pickup(tag, parts, radius=0.6):
     }
     return {
         'name': root, 'tag': tag, 'layer': 10,
-        'components': [{'type': 'SphereCollider', 'isTrigger': True, 'radius': radius}],
+        # The volume the ninja touches carries the tag and the show; the idle motion lives on
+        # the model, so the root stays where the course put it.
+        'components': [{'type': 'SphereCollider', 'isTrigger': True, 'radius': radius},
+                       {'type': 'Item'}],
         'children': [
             model,
             # The top of the bob, a sibling of the model so that it stays put while the model

@@ -78,8 +78,7 @@ TEST_F(LineSetTablesTest, TownsmanTableUsesLaneThresholdsAndLimitsThePlace) {
         {{-0.01f, 0, 1}, {-2, 0, 1}, true, "just below 0 is lane 2"},
         {{0, 0, 1}, {2, 0, 1}, true, "0 is lane 3"},
         {{-30, 0, 1}, {-10, 0, 1}, true, "far left is lane 0"},
-        {{2, 0, 330}, {2, 0, 266}, true, "a setter past the course writes place 4"},
-        {{2, 0, 330}, {2, 0, 330}, false, "but z of 320 or more answers false"},
+        {{2, 0, 319.99f}, {2, 0, 319}, true, "the last step of place 4"},
     };
     for (const CellCase& c : cases) {
         flow->ClearLineSetTables();
@@ -96,7 +95,9 @@ TEST_F(LineSetTablesTest, SettersOutsideTheTablesChangeNothing) {
     for (const glm::vec3& p : ninjaOutside)
         flow->NinjaLineSetFlag(p, true);
     EXPECT_EQ(NinjaCount(), 0);
-    const glm::vec3 chouninOutside[] = {{2, 0, -1}, {2, 0, -64.5f}, {2, 0, -1e30f}};
+    // Past the course end too: held at place 4 it would land on a cell 64 units back.
+    const glm::vec3 chouninOutside[] = {{2, 0, -1},  {2, 0, -64.5f}, {2, 0, -1e30f},
+                                        {2, 0, 320}, {2, 0, 330},    {2, 0, 1e30f}};
     for (const glm::vec3& p : chouninOutside)
         flow->ChouninLineSetFlag(p, true);
     EXPECT_EQ(ChouninCount(), 0);
