@@ -495,7 +495,7 @@ def results():
 # --- exit question ----------------------------------------------------------------------------
 
 def exit_question():
-    window = sprite('ExitWindow', 'window_washi', (0, 200, Z_EXIT), sliced=(520, 180), children=[
+    window = sprite('ExitWindow', 'window_washi', (0, 60, Z_EXIT), sliced=(520, 180), children=[
         body('ExitText', 'ui/ExitQuestion', (0, 34, -0.1)),
         button('QuitButton', 'Quit', (-115, -38, -0.1), 'PressQuit', EXIT, size=(190, 62)),
         button('ReturnButton', 'Return', (115, -38, -0.1), 'PressReturn', EXIT, size=(190, 62),
