@@ -8,6 +8,7 @@
 #include "game/core/Game.h"
 #include "game/interface/DisplayLanguage.h"
 #include "game/interface/InGameGUIManager.h"
+#include "game/interface/PanelVisibility.h"
 #include "game/interface/ResultIds.h"
 #include "game/services/Analytics.h"
 #include "game/services/GameService.h"
@@ -15,14 +16,6 @@
 namespace edo {
 
 namespace {
-
-void SetShown(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-
-void SetShown(engine::Component* c, bool shown) {
-    if (c) c->gameObject()->SetActive(shown);
-}
 
 // The stage number as two digits padded with "0": 1 → "01".
 std::string TwoDigits(int n) {
