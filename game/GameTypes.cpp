@@ -2,7 +2,11 @@
 
 #include "engine/core/Registry.h"
 #include "game/cameras/BGCamera.h"
+#include "game/cameras/BallCamera.h"
 #include "game/cameras/CameraBase.h"
+#include "game/cameras/GameEndCamera.h"
+#include "game/cameras/LookdownCamera.h"
+#include "game/cameras/PlayerCamera.h"
 #include "game/core/Fade.h"
 #include "game/core/Game.h"
 #include "game/core/SoundManager.h"
@@ -85,6 +89,10 @@ void RegisterGameTypes() {
     engine::Registry::Register<CameraBase>("CameraBase");
     engine::Registry::Register<NinjaCamera, CameraBase>("NinjaCamera");
     engine::Registry::Register<BGCamera, CameraBase>("BGCamera");
+    engine::Registry::Register<LookdownCamera, CameraBase>("LookdownCamera");
+    engine::Registry::Register<PlayerCamera, CameraBase>("PlayerCamera");
+    engine::Registry::Register<BallCamera, CameraBase>("BallCamera");
+    engine::Registry::Register<GameEndCamera, CameraBase>("GameEndCamera");
     RegisterInterfaceTypes();
     RegisterServiceTypes();
     RegisterEnemyTypes();
