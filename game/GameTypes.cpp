@@ -24,6 +24,8 @@
 #include "game/course/ST04Manager.h"
 #include "game/course/StartPoint.h"
 #include "game/frontend/GalleryShowcase.h"
+#include "game/frontend/MoreGameView.h"
+#include "game/frontend/OneClickView.h"
 #include "game/player/AutoMenuPlayer.h"
 #include "game/player/AutoPlayer.h"
 #include "game/player/CheckPlayerSide.h"
@@ -72,6 +74,8 @@ void RegisterGameTypes() {
     engine::Registry::Register<RoundShadow>("RoundShadow");
     engine::Registry::Register<SimpleEffect>("SimpleEffect");
     engine::Registry::Register<GalleryShowcase>("GalleryShowcase");
+    engine::Registry::Register<OneClickView>("OneClickView");
+    engine::Registry::Register<MoreGameView>("MoreGameView");
     engine::Registry::Register<MoveIsland>("MoveIsland");
     engine::Registry::Register<MoveItem>("MoveItem");
     engine::Registry::Register<RecoverItem>("RecoverItem");
