@@ -152,23 +152,22 @@ void PlayerCamera::LateUpdate() {
 }
 
 void PlayerCamera::UpdateImmediately() {
+    PlaceAtOnce(true);
+}
+
+void PlayerCamera::UpdateImmediatelyAll() {
+    PlaceAtOnce(false);
+}
+
+void PlayerCamera::PlaceAtOnce(bool easeFromAbove) {
     engine::GameObject* move = mMoveTarget.Get();
     if (!move || !mLookTarget.Get()) return;
     const CangeCameraData& p = Preset();
     mCurrentRotationAngle = move->transform().localEulerAngles().y;
     const float wanted = WantedHeight(p);
-    Place(p,
-          Lerp(wanted + kImmediateHeightStart, wanted, heightDamping * engine::Time::deltaTime()));
-    Aim(p);
-    mState = State::Wait;
-}
-
-void PlayerCamera::UpdateImmediatelyAll() {
-    engine::GameObject* move = mMoveTarget.Get();
-    if (!move || !mLookTarget.Get()) return;
-    const CangeCameraData& p = Preset();
-    mCurrentRotationAngle = move->transform().localEulerAngles().y;
-    Place(p, WantedHeight(p));
+    Place(p, easeFromAbove ? Lerp(wanted + kImmediateHeightStart, wanted,
+                                  heightDamping * engine::Time::deltaTime())
+                           : wanted);
     Aim(p);
     mState = State::Wait;
 }

@@ -77,6 +77,7 @@ private:
     float WantedHeight(const CangeCameraData& p) const;
     void Place(const CangeCameraData& p, float cameraHeight);
     void Aim(const CangeCameraData& p);
+    void PlaceAtOnce(bool easeFromAbove);
 
     engine::Ref<engine::GameObject> mMoveTarget;
     engine::Ref<engine::GameObject> mLookTarget;
