@@ -463,6 +463,8 @@ int main(int argc, char** argv) {
                                        : engine::Platform::DetectSystemLanguage();
         if (o.debugBuild) eo.debugBuild = true;
         engine::Engine eng(eo);
+        // Web pages open in the system's browser only from a window; headless runs record them.
+        if (!o.headless) engine::Platform::SetOpensBrowser(true);
         engine::Log::Info("Edo Runner starting: content {}, data {}", eo.contentRoot,
                           engine::Platform::persistentDataPath());
         // Sign-in, leaderboards, achievements and analytics, until the engine goes.
