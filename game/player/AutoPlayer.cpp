@@ -5,14 +5,21 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Physics.h"
+#include "game/enemies/Bomb.h"
+#include "game/enemies/Burst.h"
+#include "game/enemies/EnemyNinja.h"
+#include "game/enemies/EnemySamurai.h"
+#include "game/enemies/ThrownObject.h"
 #include "game/player/NinjaPlayer.h"
 
 namespace edo {
@@ -64,6 +71,29 @@ constexpr float kSample = 0.5f;
 // Down probes start above the highest roof.
 constexpr float kProbeTop = 7.0f;
 constexpr float kFlickPixels = 120.0f;
+// A flick straight down slashes to the front, down and to a side slashes to that side.
+constexpr float kSlashFlickSide = 0.6f;
+// The sword's reach along the run (the ninja's "Slash" volume), and how long a slash keeps the
+// ninja busy: the clip's length.
+constexpr float kSlashNear = 0.1f;
+constexpr float kSlashFar = 2.7f;
+constexpr float kSlashTime = 0.3f;
+// Darts, bottles and buckets fly at 10 units a second; the ninja runs into them.
+constexpr float kThrownSpeed = 10.0f;
+// A thrown thing this far across from the ninja's middle meets its body (0.4 half-width, the
+// thrown thing's 0.35 radius, a little to spare).
+constexpr float kThrownHits = 1.0f;
+constexpr float kThrownRadius = 0.35f;
+// The enemy ninja's body reaches this far along the run each way.
+constexpr float kEnemyHalfDepth = 0.6f;
+// The samurai's cut reaches this far in front of him; a blast this far round its middle; a bomb
+// in flight comes down about this far short of where it is.
+constexpr float kKatanaReach = 3.0f;
+constexpr float kBlastReach = 1.4f;
+constexpr float kBombLands = 8.0f;
+// Enemies beyond this are not looked at.
+constexpr float kSightRange = 40.0f;
+constexpr uint32_t kDeathFlag = engine::Animator::StringToHash("DeathFlag");
 
 // Ray hits of one query, reused so that reading the course allocates nothing once warm.
 std::vector<engine::RaycastHit>& Hits() {
@@ -100,6 +130,84 @@ bool AutoPlayer::SideWalled(const glm::vec3& ninja, int side) const {
     const char* tag = side > 0 ? "Right_Wall" : "Left_Wall";
     return std::any_of(found.begin(), found.end(),
                        [tag](const engine::Collider* c) { return c && c->CompareTag(tag); });
+}
+
+void AutoPlayer::Look(const glm::vec3& ninja) {
+    mSeenCount = 0;
+    if (!engine::World::exists()) return;
+    auto add = [&](Sight kind, const glm::vec3& position) {
+        if (mSeenCount < kMaxSeen && std::fabs(position.z - ninja.z) < kSightRange)
+            mSeen[mSeenCount++] = {kind, position};
+    };
+    // Enemies and their throws are objects of their own at the scene's root.
+    for (engine::GameObject* go : engine::World::Get().objects()) {
+        if (go->transform().parent() || !go->activeInHierarchy()) continue;
+        for (engine::Component* c : go->components()) {
+            const glm::vec3 at = go->transform().position();
+            if (dynamic_cast<ThrownObject*>(c)) {
+                add(Sight::Thrown, at);
+            } else if (dynamic_cast<Bomb*>(c)) {
+                add(Sight::Bomb, at);
+            } else if (dynamic_cast<Burst*>(c)) {
+                add(Sight::Blast, at);
+            } else if (dynamic_cast<EnemySamurai*>(c)) {
+                add(Sight::Samurai, at);
+            } else if (dynamic_cast<EnemyNinja*>(c)) {
+                // A ninja already struck shows it, falling; cutting it again does nothing.
+                const engine::Animator* a = go->GetComponentInChildren<engine::Animator>();
+                if (!a || !a->GetBool(kDeathFlag)) add(Sight::Ninja, at);
+            }
+        }
+    }
+}
+
+int AutoPlayer::SlashFor(const glm::vec3& ninja) const {
+    const float frameTime = engine::Time::deltaTime();
+    // The slash swings when the flick arrives and the sword is out a frame after.
+    const float delay = (kDeliveryFrames + 1.0f) * frameTime;
+    for (size_t i = 0; i < mSeenCount; ++i) {
+        const Seen& s = mSeen[i];
+        const float dz = s.position.z - ninja.z;
+        const float dx = s.position.x - ninja.x;
+        if (s.kind == Sight::Thrown) {
+            // Only what flies at the ninja's body; a thing batted away flies up and off.
+            if (std::fabs(dx) > kThrownHits || s.position.y < ninja.y - 0.5f ||
+                s.position.y > ninja.y + 2.3f || dz < kSlashNear)
+                continue;
+            const float at = dz - (kThrownSpeed + kRunSpeed) * delay;
+            if (at < kSlashFar + kThrownRadius - 0.2f) return 2;
+        } else if (s.kind == Sight::Ninja) {
+            // One in the next lane is cut from the side for the tool it carries; one in the
+            // ninja's own lane is run into, which gives life back.
+            const float side = std::fabs(dx) - kLaneWidth;
+            if (std::fabs(side) > 1.0f || std::fabs(s.position.y - ninja.y) > 1.5f) continue;
+            const float at = dz - kRunSpeed * delay;
+            if (at > kSlashNear - kEnemyHalfDepth + 0.3f && at < kSlashFar + kEnemyHalfDepth - 0.6f)
+                return dx > 0.0f ? 3 : 1;
+        }
+    }
+    return 0;
+}
+
+float AutoPlayer::EnemyBlocker(const glm::vec3& ninja, float laneX) const {
+    float nearest = kNone;
+    for (size_t i = 0; i < mSeenCount; ++i) {
+        const Seen& s = mSeen[i];
+        const float dz = s.position.z - ninja.z;
+        // Across the lane: a samurai on his way to the next lane already counts for both.
+        const float across = std::fabs(s.position.x - laneX);
+        if (s.kind == Sight::Samurai) {
+            // He cuts only ahead of himself, and only while the ninja is before him.
+            if (across < 2.5f && dz > 0.0f) nearest = std::min(nearest, dz - kKatanaReach - 0.5f);
+        } else if (s.kind == Sight::Blast) {
+            if (across < kBlastReach + 1.0f && dz > -kBlastReach - 0.5f)
+                nearest = std::min(nearest, dz - kBlastReach - 0.5f);
+        } else if (s.kind == Sight::Bomb) {
+            if (across < kBlastReach + 1.0f && dz > 0.0f)
+                nearest = std::min(nearest, dz - kBombLands);
+        }
+    }
+    return nearest == kNone ? kNone : std::max(0.0f, nearest);
 }
 
 void AutoPlayer::Reflect(engine::TypeBuilder<AutoPlayer>& b) {
@@ -144,6 +252,13 @@ float AutoPlayer::MoveEndRun(float frameTime) {
     // The ninja steps across by whole frames.
     const float frames = kDeliveryFrames + std::ceil(kLaneWidth / (kSideSpeed * frameTime));
     return kRunSpeed * frames * frameTime;
+}
+
+float AutoPlayer::PassRoom(float frameTime) {
+    // Planned for the longest frame played, so that the way round starts at the same place
+    // whatever the frame rate.
+    const float planFrame = std::max(frameTime, kLongFrame);
+    return 2.0f * (MoveEndRun(planFrame) + kRunSpeed * planFrame) + 1.0f;
 }
 
 float AutoPlayer::JumpLength(const glm::vec3& ninja) const {
@@ -256,6 +371,8 @@ AutoPlayer::LaneView AutoPlayer::ReadLane(const glm::vec3& ninja, float laneX) c
         if (tooLong) v.blocker = std::min(v.blocker, v.jumpStart);
     }
 
+    v.blocker = std::min(v.blocker, EnemyBlocker(ninja, laneX));
+
     // The cell beside the ninja: floor, no more than a level up or down, no wall in it.
     bool floorBeside = true;
     for (float d : {-0.5f, 0.5f, 1.5f}) {
@@ -275,9 +392,11 @@ AutoPlayer::LaneView AutoPlayer::ReadLane(const glm::vec3& ninja, float laneX) c
 }
 
 void AutoPlayer::Flick(glm::vec2 delta, float wait) {
-    engine::Log::Debug("AutoPlayer: {} at z {:.1f}",
-                       delta.x > 0.0f ? "right" : (delta.x < 0.0f ? "left" : "jump"),
-                       transform().position().z);
+    const char* what =
+        delta.y < 0.0f
+            ? (delta.x > 0.0f ? "slash right" : (delta.x < 0.0f ? "slash left" : "slash"))
+            : (delta.x > 0.0f ? "right" : (delta.x < 0.0f ? "left" : "jump"));
+    engine::Log::Debug("AutoPlayer: {} at z {:.1f}", what, transform().position().z);
     const glm::vec2 centre(static_cast<float>(engine::Input::screenWidth()) * 0.5f,
                            static_cast<float>(engine::Input::screenHeight()) * 0.5f);
     engine::InputInjector::Swipe(centre - delta * 0.5f, centre + delta * 0.5f);
@@ -292,6 +411,12 @@ void AutoPlayer::Update() {
     const glm::vec3 body = ninja->transform().position();
     const bool airborne = std::fabs(body.y - mLastY) > 1e-3f;
     mLastY = body.y;
+    // The display's life: where the ninja is hurt is what balancing a course needs to know.
+    const int life = ninja->NinjaLife();
+    if (life < mLastLife)
+        engine::Log::Debug("AutoPlayer: hurt at x {:.1f} y {:.1f} z {:.1f}, life {}", body.x,
+                           body.y, body.z, life);
+    mLastLife = life;
     if (ninja->IsDead()) {
         // Where a run ends is what a course's check needs to know.
         if (!mDeadSeen)
@@ -329,7 +454,23 @@ void AutoPlayer::Update() {
         p.y = floor;
     }
 
+    Look(p);
     const LaneView here = ReadLane(p, laneX);
+    // A slash keeps the ninja busy a moment: only while nothing of the course needs a flick
+    // before it is over.
+    const float slashRun = kRunSpeed * (kSlashTime + (kDeliveryFrames + 1.0f) * frameTime);
+    const float jumpLead = kRunSpeed * kTakeOffDelay + DeliveryRun() + 3.0f;
+    const bool slashSafe = std::min(here.jumpStart, here.water) > slashRun + jumpLead &&
+                           here.ownJump > slashRun + kAutoJumpReach + 1.0f &&
+                           here.blocker > slashRun + dodgeDistance + PassRoom(frameTime);
+    if (slashSafe) {
+        if (const int slash = SlashFor(body)) {
+            const float side = slash == 1 ? -1.0f : (slash == 3 ? 1.0f : 0.0f);
+            Flick({kFlickPixels * kSlashFlickSide * side, -kFlickPixels},
+                  kSlashTime + kDeliveryFrames * frameTime);
+            return;
+        }
+    }
     // A lane with nothing to jump beats a jump: the ninja's own hops can spoil a jump's timing.
     auto avoid = [](const LaneView& v) { return std::min({v.blocker, v.water, v.jumpStart}); };
     const float danger = avoid(here);
@@ -337,10 +478,8 @@ void AutoPlayer::Update() {
     const float moveWait =
         std::min(flickInterval, (MoveEndRun(frameTime) + kRunSpeed * frameTime) / kRunSpeed);
     // A lane two away is worth making for when the lane between gives room to pass through it,
-    // so the way round is started early enough for both changes. Planned for the longest frame
-    // played, so that the way round starts at the same place whatever the frame rate.
-    const float planFrame = std::max(frameTime, kLongFrame);
-    const float passRoom = 2.0f * (MoveEndRun(planFrame) + kRunSpeed * planFrame) + 1.0f;
+    // so the way round is started early enough for both changes.
+    const float passRoom = PassRoom(frameTime);
     // Flicks sent while the ninja takes its own jump at a low wall or a face are lost.
     const bool ownJumpComing = here.ownJump < kAutoJumpReach + DeliveryRun();
     if (danger < dodgeDistance + passRoom && !ownJumpComing) {
