@@ -91,6 +91,8 @@ constexpr float kEnemyHalfDepth = 0.6f;
 constexpr float kKatanaReach = 3.0f;
 constexpr float kBlastReach = 1.4f;
 constexpr float kBombLands = 8.0f;
+// A samurai on a bridge stands this much above the street the ninja runs up onto it from.
+constexpr float kSamuraiBelow = 1.5f;
 // Enemies beyond this are not looked at.
 constexpr float kSightRange = 40.0f;
 constexpr uint32_t kDeathFlag = engine::Animator::StringToHash("DeathFlag");
@@ -197,8 +199,10 @@ float AutoPlayer::EnemyBlocker(const glm::vec3& ninja, float laneX) const {
         // Across the lane: a samurai on his way to the next lane already counts for both.
         const float across = std::fabs(s.position.x - laneX);
         if (s.kind == Sight::Samurai) {
-            // He cuts only ahead of himself, and only while the ninja is before him.
-            if (across < 2.5f && dz > 0.0f) nearest = std::min(nearest, dz - kKatanaReach - 0.5f);
+            // He cuts only ahead of himself, and only while the ninja is before him; from below
+            // his floor the ninja cannot jump over the cut.
+            if (across < 2.5f && dz > 0.0f && ninja.y + kSamuraiBelow < s.position.y)
+                nearest = std::min(nearest, dz - kKatanaReach - 0.5f);
         } else if (s.kind == Sight::Blast) {
             if (across < kBlastReach + 1.0f && dz > -kBlastReach - 0.5f)
                 nearest = std::min(nearest, dz - kBlastReach - 0.5f);
@@ -330,6 +334,15 @@ AutoPlayer::LaneView AutoPlayer::ReadLane(const glm::vec3& ninja, float laneX) c
     }
     // A run past what was read is taken as too long to jump.
     if (runStart != kNone) add(runStart, kNone, false);
+    // A samurai's cut, from his floor or above it, is jumped like a pit: the top of a full jump
+    // passes over the sword's reach.
+    for (size_t i = 0; i < mSeenCount; ++i) {
+        const Seen& s = mSeen[i];
+        const float dz = s.position.z - ninja.z;
+        if (s.kind == Sight::Samurai && std::fabs(s.position.x - laneX) < 2.5f && dz > 0.0f &&
+            ninja.y + kSamuraiBelow >= s.position.y)
+            add(std::max(0.0f, dz - kKatanaReach - kBodyHalf - 0.1f), dz - 0.1f, false);
+    }
 
     // The ninja looks a level up as the face comes into reach, and only that far: a wall beyond
     // does not stop its jump.
@@ -456,24 +469,19 @@ void AutoPlayer::Update() {
 
     Look(p);
     const LaneView here = ReadLane(p, laneX);
-    // A slash keeps the ninja busy a moment: only while nothing of the course needs a flick
-    // before it is over.
-    const float slashRun = kRunSpeed * (kSlashTime + (kDeliveryFrames + 1.0f) * frameTime);
-    const float jumpLead = kRunSpeed * kTakeOffDelay + DeliveryRun() + 3.0f;
-    const bool slashSafe = std::min(here.jumpStart, here.water) > slashRun + jumpLead &&
-                           here.ownJump > slashRun + kAutoJumpReach + 1.0f &&
-                           here.blocker > slashRun + dodgeDistance + PassRoom(frameTime);
-    if (slashSafe) {
-        if (const int slash = SlashFor(body)) {
-            const float side = slash == 1 ? -1.0f : (slash == 3 ? 1.0f : 0.0f);
-            Flick({kFlickPixels * kSlashFlickSide * side, -kFlickPixels},
-                  kSlashTime + kDeliveryFrames * frameTime);
-            return;
-        }
-    }
     // A lane with nothing to jump beats a jump: the ninja's own hops can spoil a jump's timing.
     auto avoid = [](const LaneView& v) { return std::min({v.blocker, v.water, v.jumpStart}); };
     const float danger = avoid(here);
+    // A slash keeps the ninja busy a moment, and what the course asks meanwhile waits: a lane
+    // change the course will soon want is made first, and a slash is only swung with room for
+    // the course's next flick after it.
+    const float slashRun = kRunSpeed * (kSlashTime + (kDeliveryFrames + 1.0f) * frameTime);
+    const float jumpLead = kRunSpeed * kTakeOffDelay + DeliveryRun() + 3.0f;
+    const int slash = here.ownJump > slashRun + kAutoJumpReach + 1.0f &&
+                              std::min(here.jumpStart, here.water) > slashRun + jumpLead
+                          ? SlashFor(body)
+                          : 0;
+    const bool slashFits = slash != 0 && here.blocker > slashRun + dodgeDistance;
     // The next flick may follow as soon as the lane change it asks for has ended.
     const float moveWait =
         std::min(flickInterval, (MoveEndRun(frameTime) + kRunSpeed * frameTime) / kRunSpeed);
@@ -482,7 +490,7 @@ void AutoPlayer::Update() {
     const float passRoom = PassRoom(frameTime);
     // Flicks sent while the ninja takes its own jump at a low wall or a face are lost.
     const bool ownJumpComing = here.ownJump < kAutoJumpReach + DeliveryRun();
-    if (danger < dodgeDistance + passRoom && !ownJumpComing) {
+    if (danger < dodgeDistance + passRoom + (slash != 0 ? slashRun : 0.0f) && !ownJumpComing) {
         auto laneView = [&](int k) {
             return ReadLane(p, kFirstLaneX + kLaneWidth * static_cast<float>(k));
         };
@@ -537,6 +545,12 @@ void AutoPlayer::Update() {
         }
     }
 
+    if (slashFits) {
+        const float side = slash == 1 ? -1.0f : (slash == 3 ? 1.0f : 0.0f);
+        Flick({kFlickPixels * kSlashFlickSide * side, -kFlickPixels},
+              kSlashTime + kDeliveryFrames * frameTime);
+        return;
+    }
     if (here.jumpStart == kNone || here.jumpEnd == kNone) return;
     // A jump asked for while the ninja's own one is under way is kept for its landing.
     if (here.ownJump <= here.jumpStart + 0.01f) return;
