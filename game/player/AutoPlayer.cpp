@@ -87,10 +87,9 @@ constexpr float kThrownRadius = 0.35f;
 // The enemy ninja's body reaches this far along the run each way.
 constexpr float kEnemyHalfDepth = 0.6f;
 // The samurai's cut reaches this far in front of him; a blast this far round its middle; a bomb
-// in flight comes down about this far short of where it is.
+// A bomb in flight is left alone: slashing it sets it off at the sword.
 constexpr float kKatanaReach = 3.0f;
 constexpr float kBlastReach = 1.4f;
-constexpr float kBombLands = 8.0f;
 // A samurai on a bridge stands this much above the street the ninja runs up onto it from.
 constexpr float kSamuraiBelow = 1.5f;
 // Enemies beyond this are not looked at.
@@ -204,11 +203,11 @@ float AutoPlayer::EnemyBlocker(const glm::vec3& ninja, float laneX) const {
             if (across < 2.5f && dz > 0.0f && ninja.y + kSamuraiBelow < s.position.y)
                 nearest = std::min(nearest, dz - kKatanaReach - 0.5f);
         } else if (s.kind == Sight::Blast) {
-            if (across < kBlastReach + 1.0f && dz > -kBlastReach - 0.5f)
-                nearest = std::min(nearest, dz - kBlastReach - 0.5f);
-        } else if (s.kind == Sight::Bomb) {
-            if (across < kBlastReach + 1.0f && dz > 0.0f)
-                nearest = std::min(nearest, dz - kBombLands);
+            // A blast nearer than a lane change takes is run through: dodging it then only
+            // adds a risk to the hurt.
+            const float edge = dz - kBlastReach - 0.5f;
+            if (across < kBlastReach + 1.0f && edge > MoveEndRun(kLongFrame))
+                nearest = std::min(nearest, edge);
         }
     }
     return nearest == kNone ? kNone : std::max(0.0f, nearest);
