@@ -178,13 +178,16 @@ int AutoPlayer::SlashFor(const glm::vec3& ninja) const {
             const float at = dz - (kThrownSpeed + kRunSpeed) * delay;
             if (at < kSlashFar + kThrownRadius - 0.2f) return 2;
         } else if (s.kind == Sight::Ninja) {
-            // One in the next lane is cut from the side for the tool it carries; one in the
-            // ninja's own lane is run into, which gives life back.
-            const float side = std::fabs(dx) - kLaneWidth;
-            if (std::fabs(side) > 1.0f || std::fabs(s.position.y - ninja.y) > 1.5f) continue;
+            // Cut for the tool it carries: from the side in the next lane, from the front in
+            // the ninja's own. Where it stands when the ninja comes depends on where the ninja
+            // was at the moments it chose its moves, so either way it is worth the same.
+            const bool own = std::fabs(dx) < 1.0f;
+            if ((!own && std::fabs(std::fabs(dx) - kLaneWidth) > 1.0f) ||
+                std::fabs(s.position.y - ninja.y) > 1.5f)
+                continue;
             const float at = dz - kRunSpeed * delay;
             if (at > kSlashNear - kEnemyHalfDepth + 0.3f && at < kSlashFar + kEnemyHalfDepth - 0.6f)
-                return dx > 0.0f ? 3 : 1;
+                return own ? 2 : (dx > 0.0f ? 3 : 1);
         }
     }
     return 0;
