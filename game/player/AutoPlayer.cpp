@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Physics.h"
+#include "game/core/Game.h"
 #include "game/enemies/Bomb.h"
 #include "game/enemies/Burst.h"
 #include "game/enemies/EnemyNinja.h"
@@ -435,8 +436,9 @@ void AutoPlayer::Update() {
     if (ninja->IsDead()) {
         // Where a run ends is what a course's check needs to know.
         if (!mDeadSeen)
-            engine::Log::Debug("AutoPlayer: the ninja died at x {:.1f} y {:.1f} z {:.1f}", body.x,
-                               body.y, body.z);
+            engine::Log::Debug("AutoPlayer: the ninja died at x {:.1f} y {:.1f} z {:.1f}, score {}",
+                               body.x, body.y, body.z,
+                               Game::IsAlive() ? Game::Instance()->NowScore() : 0);
         mDeadSeen = true;
         mWait = std::max(mWait, flickInterval);
         return;
