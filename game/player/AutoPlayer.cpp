@@ -217,6 +217,19 @@ float AutoPlayer::EnemyBlocker(const glm::vec3& ninja, float laneX) const {
     return nearest == kNone ? kNone : std::max(0.0f, nearest);
 }
 
+bool AutoPlayer::GateOver(const glm::vec3& ninja, float laneX, float start, float end) const {
+    // From the take-off, up to a full jump before the cut, to its end, at the height the top of
+    // the jump passes.
+    const float from = start - kFullJump * 0.5f;
+    const glm::vec3 centre(laneX, ninja.y + 2.7f, ninja.z + (from + end) * 0.5f);
+    const glm::vec3 half(0.4f, 0.8f, (end - from) * 0.5f);
+    std::vector<engine::Collider*>& found = Overlaps();
+    engine::Physics::OverlapBox(centre, half, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                1u << engine::Physics::kIgnoreRaycastLayer, found);
+    return std::any_of(found.begin(), found.end(),
+                       [](const engine::Collider* c) { return c && c->CompareTag("Gate"); });
+}
+
 void AutoPlayer::Reflect(engine::TypeBuilder<AutoPlayer>& b) {
     b.Field("wallLayer", &AutoPlayer::wallLayer)
         .Field("groundLayer", &AutoPlayer::groundLayer)
@@ -338,13 +351,18 @@ AutoPlayer::LaneView AutoPlayer::ReadLane(const glm::vec3& ninja, float laneX) c
     // A run past what was read is taken as too long to jump.
     if (runStart != kNone) add(runStart, kNone, false);
     // A samurai's cut, from his floor or above it, is jumped like a pit: the top of a full jump
-    // passes over the sword's reach.
+    // passes over the sword's reach, unless a gate's beam over the way stops the jump rising.
     for (size_t i = 0; i < mSeenCount; ++i) {
         const Seen& s = mSeen[i];
         const float dz = s.position.z - ninja.z;
-        if (s.kind == Sight::Samurai && std::fabs(s.position.x - laneX) < 2.5f && dz > 0.0f &&
-            ninja.y + kSamuraiBelow >= s.position.y)
-            add(std::max(0.0f, dz - kKatanaReach - kBodyHalf - 0.1f), dz - 0.1f, false);
+        if (s.kind != Sight::Samurai || std::fabs(s.position.x - laneX) >= 2.5f || dz <= 0.0f)
+            continue;
+        const float start = std::max(0.0f, dz - kKatanaReach - kBodyHalf - 0.1f);
+        const float end = dz - 0.1f;
+        if (ninja.y + kSamuraiBelow >= s.position.y && !GateOver(ninja, laneX, start, end))
+            add(start, end, false);
+        else
+            v.blocker = std::min(v.blocker, std::max(0.0f, dz - kKatanaReach - 0.5f));
     }
 
     // The ninja looks a level up as the face comes into reach, and only that far: a wall beyond

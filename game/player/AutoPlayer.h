@@ -78,6 +78,8 @@ private:
     void Look(const glm::vec3& ninja);
     // The slash (direction code 1, 2 or 3) that meets what comes at the ninja now, or 0.
     int SlashFor(const glm::vec3& ninja) const;
+    // Whether a gate's beam hangs over the lane between those distances ahead.
+    bool GateOver(const glm::vec3& ninja, float laneX, float start, float end) const;
     // How near ahead in that lane an enemy makes it as closed as a wall.
     float EnemyBlocker(const glm::vec3& ninja, float laneX) const;
     float JumpLength(const glm::vec3& ninja) const;
