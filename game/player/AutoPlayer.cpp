@@ -82,8 +82,8 @@ constexpr float kSlashTime = 0.3f;
 // Darts, bottles and buckets fly at 10 units a second; the ninja runs into them.
 constexpr float kThrownSpeed = 10.0f;
 // A thrown thing this far across from the ninja's middle meets its body (0.4 half-width, the
-// thrown thing's 0.35 radius, a little to spare).
-constexpr float kThrownHits = 1.0f;
+// thrown thing's 0.35 radius), or will: it was aimed at the ninja.
+constexpr float kThrownHits = 1.3f;
 constexpr float kThrownRadius = 0.35f;
 // The enemy ninja's body reaches this far along the run each way.
 constexpr float kEnemyHalfDepth = 0.6f;
@@ -495,15 +495,15 @@ void AutoPlayer::Update() {
     auto avoid = [](const LaneView& v) { return std::min({v.blocker, v.water, v.jumpStart}); };
     const float danger = avoid(here);
     // A slash keeps the ninja busy a moment, and what the course asks meanwhile waits: a lane
-    // change the course will soon want is made first, and a slash is only swung with room for
-    // the course's next flick after it.
+    // change the course will soon want is made first, and a slash is only swung with room left
+    // after it for the lane changes or the jump the course asks.
     const float slashRun = kRunSpeed * (kSlashTime + (kDeliveryFrames + 1.0f) * frameTime);
     const float jumpLead = kRunSpeed * kTakeOffDelay + DeliveryRun() + 3.0f;
     const int slash = here.ownJump > slashRun + kAutoJumpReach + 1.0f &&
                               std::min(here.jumpStart, here.water) > slashRun + jumpLead
                           ? SlashFor(body)
                           : 0;
-    const bool slashFits = slash != 0 && here.blocker > slashRun + dodgeDistance;
+    const bool slashFits = slash != 0 && here.blocker > slashRun + PassRoom(frameTime);
     // The next flick may follow as soon as the lane change it asks for has ended.
     const float moveWait =
         std::min(flickInterval, (MoveEndRun(frameTime) + kRunSpeed * frameTime) / kRunSpeed);
