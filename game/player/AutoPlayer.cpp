@@ -134,8 +134,37 @@ bool AutoPlayer::SideWalled(const glm::vec3& ninja, int side) const {
                        [tag](const engine::Collider* c) { return c && c->CompareTag(tag); });
 }
 
+bool AutoPlayer::BombLanding(const glm::vec3& at, const glm::vec3& ninja,
+                             glm::vec3& landing) const {
+    const float frameTime = engine::Time::deltaTime();
+    if (frameTime <= 0.0f) return false;
+    // The same bomb a frame ago: the nearest within a frame's flight.
+    const float reach = (Bomb::kSpeed + 15.0f) * frameTime;
+    const glm::vec3* before = nullptr;
+    float best = reach * reach;
+    for (size_t i = 0; i < mLastBombCount; ++i) {
+        const glm::vec3 d = mLastBombs[i] - at;
+        const float d2 = glm::dot(d, d);
+        if (d2 < best) {
+            best = d2;
+            before = &mLastBombs[i];
+        }
+    }
+    if (!before) return false;
+    const glm::vec3 v = (at - *before) / frameTime;
+    // It falls under the bombs' gravity to the floor the ninja runs on.
+    const float drop = std::max(0.0f, at.y - ninja.y);
+    const float t = (v.y + std::sqrt(v.y * v.y + 2.0f * -Bomb::GRAVITY * drop)) / -Bomb::GRAVITY;
+    landing = glm::vec3(at.x + v.x * t, ninja.y, at.z + v.z * t);
+    return true;
+}
+
 void AutoPlayer::Look(const glm::vec3& ninja) {
     mSeenCount = 0;
+    mLastBombCount = mBombCount;
+    for (size_t i = 0; i < mBombCount; ++i)
+        mLastBombs[i] = mBombs[i];
+    mBombCount = 0;
     if (!engine::World::exists()) return;
     auto add = [&](Sight kind, const glm::vec3& position) {
         if (mSeenCount < kMaxSeen && std::fabs(position.z - ninja.z) < kSightRange)
@@ -149,7 +178,10 @@ void AutoPlayer::Look(const glm::vec3& ninja) {
             if (dynamic_cast<ThrownObject*>(c)) {
                 add(Sight::Thrown, at);
             } else if (dynamic_cast<Bomb*>(c)) {
-                add(Sight::Bomb, at);
+                // Where it comes down, from how it moved since the last frame: a blast there.
+                if (mBombCount < kMaxBombs) mBombs[mBombCount++] = at;
+                glm::vec3 landing;
+                if (BombLanding(at, ninja, landing)) add(Sight::Blast, landing);
             } else if (dynamic_cast<Burst*>(c)) {
                 add(Sight::Blast, at);
             } else if (dynamic_cast<EnemySamurai*>(c)) {
@@ -208,9 +240,11 @@ float AutoPlayer::EnemyBlocker(const glm::vec3& ninja, float laneX) const {
                 nearest = std::min(nearest, dz - kKatanaReach - 0.5f);
         } else if (s.kind == Sight::Blast) {
             // A blast nearer than a lane change takes is run through: dodging it then only
-            // adds a risk to the hurt.
+            // adds a risk to the hurt. So is one met on a raised level, where a lane change is
+            // a jump off or onto a level.
             const float edge = dz - kBlastReach - 0.5f;
-            if (across < kBlastReach + 1.0f && edge > MoveEndRun(kLongFrame))
+            if (across < kBlastReach + 1.0f && edge > MoveEndRun(kLongFrame) &&
+                ninja.y < kLowWallHeight)
                 nearest = std::min(nearest, edge);
         }
     }
@@ -462,6 +496,8 @@ void AutoPlayer::Update() {
         return;
     }
     mDeadSeen = false;
+    // Every frame, so that a bomb's flight is seen from frame to frame.
+    Look(body);
     if (mWait <= 0.0f && mSideFlick) {
         // A lane change that never began was refused: the feint keeps the ninja busy a while.
         mSideFlick = false;
@@ -489,7 +525,6 @@ void AutoPlayer::Update() {
         p.y = floor;
     }
 
-    Look(p);
     const LaneView here = ReadLane(p, laneX);
     // A lane with nothing to jump beats a jump: the ninja's own hops can spoil a jump's timing.
     auto avoid = [](const LaneView& v) { return std::min({v.blocker, v.water, v.jumpStart}); };

@@ -74,6 +74,8 @@ private:
     // Whether the course refuses a lane change to that side (-1 left, 1 right) from here.
     bool SideWalled(const glm::vec3& ninja, int side) const;
     void Flick(glm::vec2 delta, float wait);
+    // Where a bomb now at `at` comes down, judged from where it was a frame ago.
+    bool BombLanding(const glm::vec3& at, const glm::vec3& ninja, glm::vec3& landing) const;
     // Gathers what is drawn of the enemies and their throws near the ninja.
     void Look(const glm::vec3& ninja);
     // The slash (direction code 1, 2 or 3) that meets what comes at the ninja now, or 0.
@@ -102,6 +104,12 @@ private:
     uint32_t mDownMask = 0;
     Seen mSeen[kMaxSeen];
     size_t mSeenCount = 0;
+    // Bombs in flight this frame and the last, to tell where each comes down.
+    static constexpr size_t kMaxBombs = 16;
+    glm::vec3 mBombs[kMaxBombs];
+    glm::vec3 mLastBombs[kMaxBombs];
+    size_t mBombCount = 0;
+    size_t mLastBombCount = 0;
 };
 
 }  // namespace edo
