@@ -619,8 +619,15 @@ void AutoPlayer::Update() {
     // The margin keeps the ninja's body (0.4 each way) off both edges.
     const float before = std::clamp(jump - length - 1.1f, 0.7f, 3.0f);
     const float lead = kRunSpeed * kTakeOffDelay + DeliveryRun();
-    if (here.jumpStart <= before + lead)
-        Flick({0.0f, kFlickPixels}, flickInterval + jump / kRunSpeed * 0.9f);
+    if (here.jumpStart > before + lead) return;
+    // A jump taken late, as a samurai's cut is reached, must still come down on floor.
+    const float landing = lead + jump;
+    for (float d : {landing - kFootHalf, landing, landing + kFootHalf}) {
+        float top = 0.0f;
+        const Cell c = ProbeDown(p, laneX, p.z + d, top);
+        if (c == Cell::Pit || c == Cell::Water) return;
+    }
+    Flick({0.0f, kFlickPixels}, flickInterval + jump / kRunSpeed * 0.9f);
 }
 
 }  // namespace edo
