@@ -7,10 +7,10 @@
 // does, from what is drawn: it bats away darts, bottles and buckets flying at it with a front
 // slash, cuts an enemy ninja in its lane or the next with a front or side slash, keeps out of the
 // lane of a samurai it cannot jump over and of bombs' blasts, as if they were walls; it jumps a
-// samurai's cut. It reads nothing of the ninja but its position, whether it is dead and what the
-// display shows (life, tool counts). Its flicks arrive frames later and a lane change takes whole
-// frames, so every reach it judges is counted in frames of the frame's length: a lane change never
-// ends against a face the ninja has to jump at.
+// samurai's cut. It reads nothing of the ninja but its position, whether it is dead and the life
+// the display shows. Its flicks arrive frames later and a lane change takes whole frames, so every
+// reach it judges is counted in frames of the frame's length: a lane change never ends against a
+// face the ninja has to jump at.
 #include <glm/glm.hpp>
 
 #include <cstdint>
