@@ -214,9 +214,11 @@ public:
         : mGameOverChoice(std::move(gameOverChoice)) {}
     void AfterFrame() {
         const std::string& active = engine::SceneManager::GetActiveSceneName();
-        if (active != mScene) {
+        // A next lap loads the same scene again: its ninja is a new one.
+        if (active != mScene || (mJoined.isSet() && !mJoined.Get())) {
             mScene = active;
             mSearchFrames = kSearchFrames;
+            mJoined.Reset();
         }
         if (mSearchFrames == 0) return;
         --mSearchFrames;
@@ -225,6 +227,7 @@ public:
         if (!ninja->GetComponent<edo::AutoPlayer>()) ninja->AddComponent<edo::AutoPlayer>();
         if (!ninja->GetComponent<edo::AutoMenuPlayer>())
             ninja->AddComponent<edo::AutoMenuPlayer>()->gameOverChoice = mGameOverChoice;
+        mJoined = ninja;
         mSearchFrames = 0;
     }
 
@@ -232,6 +235,7 @@ private:
     std::string mGameOverChoice;
     static constexpr int kSearchFrames = 300;
     std::string mScene;
+    engine::Ref<engine::GameObject> mJoined;
     int mSearchFrames = 0;
 };
 

@@ -5,14 +5,22 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Physics.h"
+#include "game/core/Game.h"
+#include "game/enemies/Bomb.h"
+#include "game/enemies/Burst.h"
+#include "game/enemies/EnemyNinja.h"
+#include "game/enemies/EnemySamurai.h"
+#include "game/enemies/ThrownObject.h"
 #include "game/player/NinjaPlayer.h"
 
 namespace edo {
@@ -64,6 +72,30 @@ constexpr float kSample = 0.5f;
 // Down probes start above the highest roof.
 constexpr float kProbeTop = 7.0f;
 constexpr float kFlickPixels = 120.0f;
+// A flick straight down slashes to the front, down and to a side slashes to that side.
+constexpr float kSlashFlickSide = 0.6f;
+// The sword's reach along the run (the ninja's "Slash" volume), and how long a slash keeps the
+// ninja busy: the clip's length.
+constexpr float kSlashNear = 0.1f;
+constexpr float kSlashFar = 2.7f;
+constexpr float kSlashTime = 0.3f;
+// Darts, bottles and buckets fly at 10 units a second; the ninja runs into them.
+constexpr float kThrownSpeed = 10.0f;
+// A thrown thing this far across from the ninja's middle meets its body (0.4 half-width, the
+// thrown thing's 0.35 radius), or will: it was aimed at the ninja.
+constexpr float kThrownHits = 1.3f;
+constexpr float kThrownRadius = 0.35f;
+// The enemy ninja's body reaches this far along the run each way.
+constexpr float kEnemyHalfDepth = 0.6f;
+// The samurai's cut reaches this far in front of him; a blast this far round its middle; a bomb
+// A bomb in flight is left alone: slashing it sets it off at the sword.
+constexpr float kKatanaReach = 3.0f;
+constexpr float kBlastReach = 1.4f;
+// A samurai on a bridge stands this much above the street the ninja runs up onto it from.
+constexpr float kSamuraiBelow = 1.5f;
+// Enemies beyond this are not looked at.
+constexpr float kSightRange = 40.0f;
+constexpr uint32_t kDeathFlag = engine::Animator::StringToHash("DeathFlag");
 
 // Ray hits of one query, reused so that reading the course allocates nothing once warm.
 std::vector<engine::RaycastHit>& Hits() {
@@ -100,6 +132,136 @@ bool AutoPlayer::SideWalled(const glm::vec3& ninja, int side) const {
     const char* tag = side > 0 ? "Right_Wall" : "Left_Wall";
     return std::any_of(found.begin(), found.end(),
                        [tag](const engine::Collider* c) { return c && c->CompareTag(tag); });
+}
+
+bool AutoPlayer::BombLanding(const glm::vec3& at, const glm::vec3& ninja,
+                             glm::vec3& landing) const {
+    const float frameTime = engine::Time::deltaTime();
+    if (frameTime <= 0.0f) return false;
+    // The same bomb a frame ago: the nearest within a frame's flight.
+    const float reach = (Bomb::kSpeed + 15.0f) * frameTime;
+    const glm::vec3* before = nullptr;
+    float best = reach * reach;
+    for (size_t i = 0; i < mLastBombCount; ++i) {
+        const glm::vec3 d = mLastBombs[i] - at;
+        const float d2 = glm::dot(d, d);
+        if (d2 < best) {
+            best = d2;
+            before = &mLastBombs[i];
+        }
+    }
+    if (!before) return false;
+    const glm::vec3 v = (at - *before) / frameTime;
+    // It falls under the bombs' gravity to the floor the ninja runs on.
+    const float drop = std::max(0.0f, at.y - ninja.y);
+    const float t = (v.y + std::sqrt(v.y * v.y + 2.0f * -Bomb::GRAVITY * drop)) / -Bomb::GRAVITY;
+    landing = glm::vec3(at.x + v.x * t, ninja.y, at.z + v.z * t);
+    return true;
+}
+
+void AutoPlayer::Look(const glm::vec3& ninja) {
+    mSeenCount = 0;
+    mLastBombCount = mBombCount;
+    for (size_t i = 0; i < mBombCount; ++i)
+        mLastBombs[i] = mBombs[i];
+    mBombCount = 0;
+    if (!engine::World::exists()) return;
+    auto add = [&](Sight kind, const glm::vec3& position) {
+        if (mSeenCount < kMaxSeen && std::fabs(position.z - ninja.z) < kSightRange)
+            mSeen[mSeenCount++] = {kind, position};
+    };
+    // Enemies and their throws are objects of their own at the scene's root.
+    for (engine::GameObject* go : engine::World::Get().objects()) {
+        if (go->transform().parent() || !go->activeInHierarchy()) continue;
+        for (engine::Component* c : go->components()) {
+            const glm::vec3 at = go->transform().position();
+            if (dynamic_cast<ThrownObject*>(c)) {
+                add(Sight::Thrown, at);
+            } else if (dynamic_cast<Bomb*>(c)) {
+                // Where it comes down, from how it moved since the last frame: a blast there.
+                if (mBombCount < kMaxBombs) mBombs[mBombCount++] = at;
+                glm::vec3 landing;
+                if (BombLanding(at, ninja, landing)) add(Sight::Blast, landing);
+            } else if (dynamic_cast<Burst*>(c)) {
+                add(Sight::Blast, at);
+            } else if (dynamic_cast<EnemySamurai*>(c)) {
+                add(Sight::Samurai, at);
+            } else if (dynamic_cast<EnemyNinja*>(c)) {
+                // A ninja already struck shows it, falling; cutting it again does nothing.
+                const engine::Animator* a = go->GetComponentInChildren<engine::Animator>();
+                if (!a || !a->GetBool(kDeathFlag)) add(Sight::Ninja, at);
+            }
+        }
+    }
+}
+
+int AutoPlayer::SlashFor(const glm::vec3& ninja) const {
+    const float frameTime = engine::Time::deltaTime();
+    // The slash swings when the flick arrives and the sword is out a frame after.
+    const float delay = (kDeliveryFrames + 1.0f) * frameTime;
+    for (size_t i = 0; i < mSeenCount; ++i) {
+        const Seen& s = mSeen[i];
+        const float dz = s.position.z - ninja.z;
+        const float dx = s.position.x - ninja.x;
+        if (s.kind == Sight::Thrown) {
+            // Only what flies at the ninja's body; a thing batted away flies up and off.
+            if (std::fabs(dx) > kThrownHits || s.position.y < ninja.y - 0.5f ||
+                s.position.y > ninja.y + 2.3f || dz < kSlashNear)
+                continue;
+            const float at = dz - (kThrownSpeed + kRunSpeed) * delay;
+            if (at < kSlashFar + kThrownRadius - 0.2f) return 2;
+        } else if (s.kind == Sight::Ninja) {
+            // Cut for the tool it carries: from the side in the next lane, from the front in
+            // the ninja's own. Where it stands when the ninja comes depends on where the ninja
+            // was at the moments it chose its moves, so either way it is worth the same.
+            const bool own = std::fabs(dx) < 1.0f;
+            if ((!own && std::fabs(std::fabs(dx) - kLaneWidth) > 1.0f) ||
+                std::fabs(s.position.y - ninja.y) > 1.5f)
+                continue;
+            const float at = dz - kRunSpeed * delay;
+            if (at > kSlashNear - kEnemyHalfDepth + 0.3f && at < kSlashFar + kEnemyHalfDepth - 0.6f)
+                return own ? 2 : (dx > 0.0f ? 3 : 1);
+        }
+    }
+    return 0;
+}
+
+float AutoPlayer::EnemyBlocker(const glm::vec3& ninja, float laneX) const {
+    float nearest = kNone;
+    for (size_t i = 0; i < mSeenCount; ++i) {
+        const Seen& s = mSeen[i];
+        const float dz = s.position.z - ninja.z;
+        // Across the lane: a samurai on his way to the next lane already counts for both.
+        const float across = std::fabs(s.position.x - laneX);
+        if (s.kind == Sight::Samurai) {
+            // He cuts only ahead of himself, and only while the ninja is before him; from below
+            // his floor the ninja cannot jump over the cut.
+            if (across < 2.5f && dz > 0.0f && ninja.y + kSamuraiBelow < s.position.y)
+                nearest = std::min(nearest, dz - kKatanaReach - 0.5f);
+        } else if (s.kind == Sight::Blast) {
+            // A blast nearer than a lane change takes is run through: dodging it then only
+            // adds a risk to the hurt. So is one met on a raised level, where a lane change is
+            // a jump off or onto a level.
+            const float edge = dz - kBlastReach - 0.5f;
+            if (across < kBlastReach + 1.0f && edge > MoveEndRun(kLongFrame) &&
+                ninja.y < kLowWallHeight)
+                nearest = std::min(nearest, edge);
+        }
+    }
+    return nearest == kNone ? kNone : std::max(0.0f, nearest);
+}
+
+bool AutoPlayer::GateOver(const glm::vec3& ninja, float laneX, float start, float end) const {
+    // From the take-off, up to a full jump before the cut, to its end, at the height the top of
+    // the jump passes.
+    const float from = start - kFullJump * 0.5f;
+    const glm::vec3 centre(laneX, ninja.y + 2.7f, ninja.z + (from + end) * 0.5f);
+    const glm::vec3 half(0.4f, 0.8f, (end - from) * 0.5f);
+    std::vector<engine::Collider*>& found = Overlaps();
+    engine::Physics::OverlapBox(centre, half, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                1u << engine::Physics::kIgnoreRaycastLayer, found);
+    return std::any_of(found.begin(), found.end(),
+                       [](const engine::Collider* c) { return c && c->CompareTag("Gate"); });
 }
 
 void AutoPlayer::Reflect(engine::TypeBuilder<AutoPlayer>& b) {
@@ -144,6 +306,13 @@ float AutoPlayer::MoveEndRun(float frameTime) {
     // The ninja steps across by whole frames.
     const float frames = kDeliveryFrames + std::ceil(kLaneWidth / (kSideSpeed * frameTime));
     return kRunSpeed * frames * frameTime;
+}
+
+float AutoPlayer::PassRoom(float frameTime) {
+    // Planned for the longest frame played, so that the way round starts at the same place
+    // whatever the frame rate.
+    const float planFrame = std::max(frameTime, kLongFrame);
+    return 2.0f * (MoveEndRun(planFrame) + kRunSpeed * planFrame) + 1.0f;
 }
 
 float AutoPlayer::JumpLength(const glm::vec3& ninja) const {
@@ -215,6 +384,20 @@ AutoPlayer::LaneView AutoPlayer::ReadLane(const glm::vec3& ninja, float laneX) c
     }
     // A run past what was read is taken as too long to jump.
     if (runStart != kNone) add(runStart, kNone, false);
+    // A samurai's cut, from his floor or above it, is jumped like a pit: the top of a full jump
+    // passes over the sword's reach, unless a gate's beam over the way stops the jump rising.
+    for (size_t i = 0; i < mSeenCount; ++i) {
+        const Seen& s = mSeen[i];
+        const float dz = s.position.z - ninja.z;
+        if (s.kind != Sight::Samurai || std::fabs(s.position.x - laneX) >= 2.5f || dz <= 0.0f)
+            continue;
+        const float start = std::max(0.0f, dz - kKatanaReach - kBodyHalf - 0.1f);
+        const float end = dz - 0.1f;
+        if (ninja.y + kSamuraiBelow >= s.position.y && !GateOver(ninja, laneX, start, end))
+            add(start, end, false);
+        else
+            v.blocker = std::min(v.blocker, std::max(0.0f, dz - kKatanaReach - 0.5f));
+    }
 
     // The ninja looks a level up as the face comes into reach, and only that far: a wall beyond
     // does not stop its jump.
@@ -256,6 +439,8 @@ AutoPlayer::LaneView AutoPlayer::ReadLane(const glm::vec3& ninja, float laneX) c
         if (tooLong) v.blocker = std::min(v.blocker, v.jumpStart);
     }
 
+    v.blocker = std::min(v.blocker, EnemyBlocker(ninja, laneX));
+
     // The cell beside the ninja: floor, no more than a level up or down, no wall in it.
     bool floorBeside = true;
     for (float d : {-0.5f, 0.5f, 1.5f}) {
@@ -275,9 +460,11 @@ AutoPlayer::LaneView AutoPlayer::ReadLane(const glm::vec3& ninja, float laneX) c
 }
 
 void AutoPlayer::Flick(glm::vec2 delta, float wait) {
-    engine::Log::Debug("AutoPlayer: {} at z {:.1f}",
-                       delta.x > 0.0f ? "right" : (delta.x < 0.0f ? "left" : "jump"),
-                       transform().position().z);
+    const char* what =
+        delta.y < 0.0f
+            ? (delta.x > 0.0f ? "slash right" : (delta.x < 0.0f ? "slash left" : "slash"))
+            : (delta.x > 0.0f ? "right" : (delta.x < 0.0f ? "left" : "jump"));
+    engine::Log::Debug("AutoPlayer: {} at z {:.1f}", what, transform().position().z);
     const glm::vec2 centre(static_cast<float>(engine::Input::screenWidth()) * 0.5f,
                            static_cast<float>(engine::Input::screenHeight()) * 0.5f);
     engine::InputInjector::Swipe(centre - delta * 0.5f, centre + delta * 0.5f);
@@ -292,16 +479,25 @@ void AutoPlayer::Update() {
     const glm::vec3 body = ninja->transform().position();
     const bool airborne = std::fabs(body.y - mLastY) > 1e-3f;
     mLastY = body.y;
+    // The display's life: where the ninja is hurt is what balancing a course needs to know.
+    const int life = ninja->NinjaLife();
+    if (life < mLastLife)
+        engine::Log::Debug("AutoPlayer: hurt at x {:.1f} y {:.1f} z {:.1f}, life {}", body.x,
+                           body.y, body.z, life);
+    mLastLife = life;
     if (ninja->IsDead()) {
         // Where a run ends is what a course's check needs to know.
         if (!mDeadSeen)
-            engine::Log::Debug("AutoPlayer: the ninja died at x {:.1f} y {:.1f} z {:.1f}", body.x,
-                               body.y, body.z);
+            engine::Log::Debug("AutoPlayer: the ninja died at x {:.1f} y {:.1f} z {:.1f}, score {}",
+                               body.x, body.y, body.z,
+                               Game::IsAlive() ? Game::Instance()->NowScore() : 0);
         mDeadSeen = true;
         mWait = std::max(mWait, flickInterval);
         return;
     }
     mDeadSeen = false;
+    // Every frame, so that a bomb's flight is seen from frame to frame.
+    Look(body);
     if (mWait <= 0.0f && mSideFlick) {
         // A lane change that never began was refused: the feint keeps the ninja busy a while.
         mSideFlick = false;
@@ -333,17 +529,25 @@ void AutoPlayer::Update() {
     // A lane with nothing to jump beats a jump: the ninja's own hops can spoil a jump's timing.
     auto avoid = [](const LaneView& v) { return std::min({v.blocker, v.water, v.jumpStart}); };
     const float danger = avoid(here);
+    // A slash keeps the ninja busy a moment, and what the course asks meanwhile waits: a lane
+    // change the course will soon want is made first, and a slash is only swung with room left
+    // after it for the lane changes or the jump the course asks.
+    const float slashRun = kRunSpeed * (kSlashTime + (kDeliveryFrames + 1.0f) * frameTime);
+    const float jumpLead = kRunSpeed * kTakeOffDelay + DeliveryRun() + 3.0f;
+    const int slash = here.ownJump > slashRun + kAutoJumpReach + 1.0f &&
+                              std::min(here.jumpStart, here.water) > slashRun + jumpLead
+                          ? SlashFor(body)
+                          : 0;
+    const bool slashFits = slash != 0 && here.blocker > slashRun + PassRoom(frameTime);
     // The next flick may follow as soon as the lane change it asks for has ended.
     const float moveWait =
         std::min(flickInterval, (MoveEndRun(frameTime) + kRunSpeed * frameTime) / kRunSpeed);
     // A lane two away is worth making for when the lane between gives room to pass through it,
-    // so the way round is started early enough for both changes. Planned for the longest frame
-    // played, so that the way round starts at the same place whatever the frame rate.
-    const float planFrame = std::max(frameTime, kLongFrame);
-    const float passRoom = 2.0f * (MoveEndRun(planFrame) + kRunSpeed * planFrame) + 1.0f;
+    // so the way round is started early enough for both changes.
+    const float passRoom = PassRoom(frameTime);
     // Flicks sent while the ninja takes its own jump at a low wall or a face are lost.
     const bool ownJumpComing = here.ownJump < kAutoJumpReach + DeliveryRun();
-    if (danger < dodgeDistance + passRoom && !ownJumpComing) {
+    if (danger < dodgeDistance + passRoom + (slash != 0 ? slashRun : 0.0f) && !ownJumpComing) {
         auto laneView = [&](int k) {
             return ReadLane(p, kFirstLaneX + kLaneWidth * static_cast<float>(k));
         };
@@ -398,6 +602,12 @@ void AutoPlayer::Update() {
         }
     }
 
+    if (slashFits) {
+        const float side = slash == 1 ? -1.0f : (slash == 3 ? 1.0f : 0.0f);
+        Flick({kFlickPixels * kSlashFlickSide * side, -kFlickPixels},
+              kSlashTime + kDeliveryFrames * frameTime);
+        return;
+    }
     if (here.jumpStart == kNone || here.jumpEnd == kNone) return;
     // A jump asked for while the ninja's own one is under way is kept for its landing.
     if (here.ownJump <= here.jumpStart + 0.01f) return;
@@ -409,8 +619,15 @@ void AutoPlayer::Update() {
     // The margin keeps the ninja's body (0.4 each way) off both edges.
     const float before = std::clamp(jump - length - 1.1f, 0.7f, 3.0f);
     const float lead = kRunSpeed * kTakeOffDelay + DeliveryRun();
-    if (here.jumpStart <= before + lead)
-        Flick({0.0f, kFlickPixels}, flickInterval + jump / kRunSpeed * 0.9f);
+    if (here.jumpStart > before + lead) return;
+    // A jump taken late, as a samurai's cut is reached, must still come down on floor.
+    const float landing = lead + jump;
+    for (float d : {landing - kFootHalf, landing, landing + kFootHalf}) {
+        float top = 0.0f;
+        const Cell c = ProbeDown(p, laneX, p.z + d, top);
+        if (c == Cell::Pit || c == Cell::Water) return;
+    }
+    Flick({0.0f, kFlickPixels}, flickInterval + jump / kRunSpeed * 0.9f);
 }
 
 }  // namespace edo

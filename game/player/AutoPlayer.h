@@ -3,10 +3,14 @@
 // lanes beside it through physics queries against the course's tagged volumes, and flicks
 // through the input injector as a player would, so a recording of its run replays without it.
 // It changes lane away from what cannot be passed (high walls, faces too high to climb, water,
-// gaps too long to jump) and jumps over pits, short water and low walls. It reads nothing of
-// the ninja but its position and whether it is dead. Its flicks arrive frames later and a lane
-// change takes whole frames, so every reach it judges is counted in frames of the frame's
-// length: a lane change never ends against a face the ninja has to jump at.
+// gaps too long to jump) and jumps over pits, short water and low walls. It fights as a player
+// does, from what is drawn: it bats away darts, bottles and buckets flying at it with a front
+// slash, cuts an enemy ninja in its lane or the next with a front or side slash, keeps out of the
+// lane of a samurai it cannot jump over and of bombs' blasts, as if they were walls; it jumps a
+// samurai's cut. It reads nothing of the ninja but its position, whether it is dead and the life
+// the display shows. Its flicks arrive frames later and a lane change takes whole frames, so every
+// reach it judges is counted in frames of the frame's length: a lane change never ends against a
+// face the ninja has to jump at.
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -55,6 +59,14 @@ public:
     static constexpr float kNone = 1e9f;
     LaneView ReadLane(const glm::vec3& ninja, float laneX) const;
 
+    // What the bot sees of the enemies and their throws this frame.
+    enum class Sight : uint8_t { Thrown, Bomb, Blast, Ninja, Samurai };
+    struct Seen {
+        Sight kind;
+        glm::vec3 position;
+    };
+    static constexpr size_t kMaxSeen = 96;
+
 private:
     enum class Cell : uint8_t { Floor, Pit, Water, Wall, Nothing };
     // What a ray from above meets at (x, z), and the height it meets it at.
@@ -62,11 +74,23 @@ private:
     // Whether the course refuses a lane change to that side (-1 left, 1 right) from here.
     bool SideWalled(const glm::vec3& ninja, int side) const;
     void Flick(glm::vec2 delta, float wait);
+    // Where a bomb now at `at` comes down, judged from where it was a frame ago.
+    bool BombLanding(const glm::vec3& at, const glm::vec3& ninja, glm::vec3& landing) const;
+    // Gathers what is drawn of the enemies and their throws near the ninja.
+    void Look(const glm::vec3& ninja);
+    // The slash (direction code 1, 2 or 3) that meets what comes at the ninja now, or 0.
+    int SlashFor(const glm::vec3& ninja) const;
+    // Whether a gate's beam hangs over the lane between those distances ahead.
+    bool GateOver(const glm::vec3& ninja, float laneX, float start, float end) const;
+    // How near ahead in that lane an enemy makes it as closed as a wall.
+    float EnemyBlocker(const glm::vec3& ninja, float laneX) const;
     float JumpLength(const glm::vec3& ninja) const;
     // How far the ninja runs before a flick sent now arrives, and before a lane change asked
     // for now ends: frames of the frame's length, so four times as far at 30 as at 120.
     float DeliveryRun() const;
     static float MoveEndRun(float frameTime);
+    // The run two lane changes in a row take.
+    static float PassRoom(float frameTime);
 
     engine::Ref<NinjaPlayer> mNinja;
     float mWait = 0.0f;
@@ -75,8 +99,17 @@ private:
     float mFlickX = 0.0f;
     float mLastY = 0.0f;
     bool mDeadSeen = false;
+    int mLastLife = 0;
     uint32_t mWallMask = 0;
     uint32_t mDownMask = 0;
+    Seen mSeen[kMaxSeen];
+    size_t mSeenCount = 0;
+    // Bombs in flight this frame and the last, to tell where each comes down.
+    static constexpr size_t kMaxBombs = 16;
+    glm::vec3 mBombs[kMaxBombs];
+    glm::vec3 mLastBombs[kMaxBombs];
+    size_t mBombCount = 0;
+    size_t mLastBombCount = 0;
 };
 
 }  // namespace edo

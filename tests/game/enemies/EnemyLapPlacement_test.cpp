@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "game/core/Game.h"
 #include "game/course/DebugStageBase.h"
+#include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyNinja.h"
 #include "game/enemies/EnemyPlacement.h"
 #include "game/stage/StageFlowBase.h"
@@ -40,6 +42,11 @@ protected:
         Frames(1);
         StageFlowBase* flow = StageFlowBase::Instance();
         if (!flow) return nullptr;
+        // The stage placed its own lap at start; each case places the lap it looks at.
+        std::vector<EnemyBase*> placed;
+        world().FindObjectsOfType(placed);
+        for (EnemyBase* e : placed)
+            world().Destroy(e->gameObject());
         using engine::PrefabCache;
         flow->enemyNinja = PrefabCache::Get("EnemyNinja");
         flow->enemyNinja_ao = PrefabCache::Get("EnemyNinjaAo");

@@ -1,5 +1,6 @@
 // The bot on a tiny course of tagged volumes: it leaves a lane a high wall or water closes,
 // jumps a pit, and the ninja comes through unhurt; without it the same course hurts the ninja.
+// And against the game's own enemy templates: it bats away a dart and jumps a samurai's cut.
 #include "game/player/AutoPlayer.h"
 
 #include <algorithm>
@@ -9,10 +10,13 @@
 #include <tuple>
 
 #include "engine/core/Layers.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/PlatformInput.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/enemies/EnemySamurai.h"
 #include "game/player/NinjaFixture.h"
+#include "game/player/SlashCollision.h"
 
 namespace edo::test {
 namespace {
@@ -211,6 +215,71 @@ TEST_P(AutoPlayerFrameRateTest, NeverEndsALaneChangeAgainstARunUpFace) {
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, AutoPlayerFrameRateTest, ::testing::Values(30, 60, 120),
                          [](const auto& p) { return std::to_string(p.param) + "fps"; });
+
+// The ninja with its sword's volume and the game's clips, which end a slash; a copy of an enemy
+// template ahead in its lane.
+// The bot keeps its lane either way: the dart is batted away with a slash; the samurai's lane is
+// walled on both sides, so his cut is jumped.
+struct Foe {
+    const char* name;
+    const char* prefab;
+    glm::vec3 at;
+    bool jumps;
+};
+const Foe kFoes[] = {
+    {"Dart", "Dart", {-2.0f, 1.2f, 16.0f}, false},
+    {"Samurai", "EnemySamurai", {-2.0f, 0.0f, 24.0f}, true},
+};
+
+class AutoPlayerFightTest : public AutoPlayerTest,
+                            public ::testing::WithParamInterface<std::tuple<Foe, bool>> {};
+
+TEST_P(AutoPlayerFightTest, ComesThroughUnhurtWhereTheNinjaAloneIsHurt) {
+    const auto& [foe, withBot] = GetParam();
+    MakeNinja({-2.0f, 0.0f, 0.0f}, Clips::Content);
+    engine::GameObject* go = ninja->gameObject();
+    go->SetLayer(8);
+    go->AddComponent<engine::Rigidbody>();
+    auto* hull = go->AddComponent<engine::BoxCollider>();
+    hull->isTrigger = true;
+    hull->center = {0.0f, 0.9f, 0.0f};
+    hull->size = {0.8f, 1.8f, 0.8f};
+    engine::GameObject* sword = world().CreateGameObject("Slash");
+    sword->SetTag("Slash");
+    sword->SetLayer(kHelperLayer);
+    sword->transform().SetParent(&go->transform(), false);
+    auto* reach = sword->AddComponent<engine::BoxCollider>();
+    reach->isTrigger = true;
+    reach->center = {0.0f, 1.0f, 1.4f};
+    reach->size = {3.0f, 2.0f, 2.6f};
+    ninja->mSlashObj = sword->AddComponent<SlashCollision>();
+    sword->SetActive(false);
+    if (withBot) go->AddComponent<AutoPlayer>();
+    if (foe.jumps) {
+        Box("Left_Wall", kHelperLayer, {-4.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 40.0f});
+        Box("Right_Wall", kHelperLayer, {-4.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 40.0f});
+    }
+
+    engine::PrefabRef ref = engine::PrefabCache::Get(foe.prefab);
+    ASSERT_TRUE(ref);
+    // Enemies are made turned to face the player, and a samurai stands where he is put.
+    engine::GameObject* enemy = world().Instantiate(
+        ref, foe.at, glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f)));
+    if (auto* samurai = enemy->GetComponent<EnemySamurai>()) samurai->isPlacementMode = false;
+    const Outcome o = RunPast(foe.at.z + 4.0f);
+    EXPECT_EQ(o.hurt, !withBot) << "at z " << Pos().z << " y " << Pos().y << ", life "
+                                << ninja->NinjaLife();
+    if (!withBot) return;
+    EXPECT_FLOAT_EQ(o.finalX, -2.0f);
+    EXPECT_EQ(o.highest > 2.0f, foe.jumps) << o.highest;
+}
+
+INSTANTIATE_TEST_SUITE_P(Enemies, AutoPlayerFightTest,
+                         ::testing::Combine(::testing::ValuesIn(kFoes), ::testing::Bool()),
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) +
+                                    (std::get<1>(p.param) ? "WithBot" : "Alone");
+                         });
 
 }  // namespace
 }  // namespace edo::test
