@@ -785,6 +785,12 @@ def stage_scene(name, builder, look, seed):
     flow = {'type': 'StageFlowBase', 'limitType': 'Unlimited', 'respawnCommand': 'StageFlow'}
     for it in ITEMS:
         flow['item' + it] = 'Item' + it
+    # The enemy templates the lap's placement copies (tools/scenes/gen_enemies.py).
+    flow.update({'enemyNinja': 'EnemyNinja', 'enemyNinja_ao': 'EnemyNinjaAo',
+                 'enemyNinja_ki': 'EnemyNinjaKi', 'enemyCyouninM': 'EnemyCyouninM',
+                 'enemyCyouninM1': 'EnemyCyouninM1', 'enemyCyouninF': 'EnemyCyouninF',
+                 'enemyCyouninF1': 'EnemyCyouninF1', 'enemySamurai': 'EnemySamurai',
+                 'enemyKoshimotoA': 'EnemyKoshimotoA', 'enemyKoshimotoB': 'EnemyKoshimotoB'})
     objs.append({'name': 'StageFlow', 'components': [
         flow,
         {'type': 'RespawnCommand', 'itemRestoreCommand': 'StageFlow/ItemRestore',
