@@ -3,10 +3,12 @@
 // on where the parts show and how many draws they take.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "GlTestSupport.h"
 #include "PixelProbe.h"
 #include "TestSupport.h"
@@ -391,6 +393,32 @@ TEST_P(PropSetDrawTest, CopiesOfOneSetDrawAsInstancesPixelForPixelAsTheyWouldOne
     for (size_t i = 0; i < single.size(); i += 4)
         sky += Rgb{single[i], single[i + 1], single[i + 2]} == kBackground ? 1 : 0;
     EXPECT_LT(sky, pixels - pixels / 25);
+}
+
+// A crowd of copies walking about, joined into instanced draws, takes no heap allocation a frame
+// once warm: the list's tables and the instance values keep their room.
+TEST_P(PropSetDrawTest, AWarmFrameOfMovingCopiesMakesNoHeapAllocation) {
+    PropSet* figure = AddSet("Diffuse");
+    figure->parts.Add({0, 0.5f, 0}, {0.6f, 1, 0.4f}, {0, 0, 0}, {0.8f, 0.2f, 0.1f, 1});
+    figure->parts.Add({0, 1.25f, 0}, {0.4f, 0.4f, 0.4f}, {0, 0, 0}, {0.9f, 0.8f, 0.6f, 1});
+    std::vector<GameObject*> crowd{figure->gameObject()};
+    for (int i = 1; i < 12; ++i)
+        crowd.push_back(world().Instantiate(figure->gameObject()));
+    int frameNumber = 0;
+    const auto walk = [&] {
+        ++frameNumber;
+        for (size_t i = 0; i < crowd.size(); ++i) {
+            const float t = static_cast<float>(frameNumber) * 0.05f + static_cast<float>(i);
+            crowd[i]->transform().SetPosition(
+                {std::sin(t) * 2.5f, 0, 1.0f + static_cast<float>(i % 4) * 1.5f});
+            crowd[i]->transform().SetEulerAngles({0, t * 40.0f, 0});
+        }
+        Frames(1);
+        device->RenderFrame();
+    };
+    EXPECT_EQ(edo::test::AllocationsAfterWarming(5, 40, walk), 0);
+    EXPECT_EQ(draws(), 1);
+    EXPECT_EQ(device->lastFrameStats().triangles, 12 * 2 * 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGlKinds, PropSetDrawTest,
