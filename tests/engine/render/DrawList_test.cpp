@@ -407,6 +407,20 @@ TEST_F(DrawListTest, OpaqueCopiesOfOneSetJoinIntoOneDrawPlacedByTheNearest) {
     std::sort(zs.begin(), zs.end());
     EXPECT_EQ(zs, (std::vector<float>{10, 20, 30}));
     EXPECT_EQ(d.model, list.instanceModel(d.firstInstance));
+
+    // Many different sets, two copies each: every pair still finds its own draw as the table of
+    // meshes grows.
+    NewWorld();
+    constexpr int kSets = 150;
+    for (int i = 0; i < kSets; ++i) {
+        engine::PropSet* set = AddProps("set", {0, 0, 10.0f + static_cast<float>(i) * 0.5f});
+        set->parts.Add({0, static_cast<float>(i) * 0.01f, 0}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1, 1});
+        world().Instantiate(set->gameObject())->transform().SetPosition({1, 0, 60});
+    }
+    Collect();
+    ASSERT_EQ(list.size(), static_cast<size_t>(kSets));
+    for (size_t i = 0; i < list.size(); ++i)
+        EXPECT_EQ(list[i].instanceCount, 2u) << i;
 }
 
 TEST_F(DrawListTest, TheScreenListHoldsTheVisibleScreenMeshesByQueueThenListOrder) {
