@@ -26,7 +26,8 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 const char* const kStage = "St01";
 
-// A stage scene running with the enemies' templates set on its flow controller.
+// A stage scene running at a lap index with the enemies' templates set on its flow controller,
+// emptied of the enemies its own load placed, so that each case measures one lap's enemies.
 class Lap {
 public:
     Lap() : mEng(Options(mData)) {}
@@ -57,6 +58,7 @@ public:
         flow->enemySamurai = PrefabCache::Get("EnemySamurai");
         flow->enemyKoshimotoA = PrefabCache::Get("EnemyKoshimotoA");
         flow->enemyKoshimotoB = PrefabCache::Get("EnemyKoshimotoB");
+        Clear();
         return static_cast<bool>(flow->enemyNinja);
     }
 

@@ -2,13 +2,16 @@
 // both of the scene's cameras: the background camera's backdrop, then the follow camera's course
 // over it. Two moments: 90 frames after the scene loaded (the screenshots' start), and in the
 // middle of a lap that the bot plays, where the course ahead and its scenery fill the view; each
-// also with the follow camera's far plane cut short as its slow-device rule does. Run with
-// LP_NUM_THREADS=2 to see a two-core machine.
+// also with the follow camera's far plane cut short as its slow-device rule does. The stages
+// mid-lap also at lap index 20, whose placement puts many more enemies along the course than
+// the first lap's: compare its medians with lap index 0's. Run with LP_NUM_THREADS=2 to see a
+// two-core machine.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "engine/core/SceneManager.h"
@@ -27,6 +30,7 @@
 #include "game/core/Game.h"
 #include "game/player/AutoPlayer.h"
 #include "game/player/NinjaCamera.h"
+#include "game/player/NinjaPlayer.h"
 
 namespace {
 
@@ -37,11 +41,12 @@ constexpr int kMidLapFrames = 2400;
 
 // Starts the stage as the program does (title first, then the game's own switch), so that a lap
 // runs; with `bot`, the bot plays it through the platform's input path.
-bool StartStage(engine::Engine& eng, const char* stage, bool bot) {
+bool StartStage(engine::Engine& eng, const char* stage, bool bot, int lapIndex) {
     if (!engine::SceneManager::LoadSceneNow("Title")) return false;
     eng.Tick(kDt);
     edo::Game* game = edo::Game::Instance();
     if (!game) return false;
+    game->SetNowRound(lapIndex);
     game->LoadNextScene(stage);
     for (int i = 0; i < 600; ++i) {
         eng.Tick(kDt);
@@ -54,14 +59,28 @@ bool StartStage(engine::Engine& eng, const char* stage, bool bot) {
     return false;
 }
 
+// The placed enemies still in the scene, of every kind.
+int CountEnemies(engine::World& world) {
+    std::vector<engine::GameObject*> found;
+    int n = 0;
+    for (const char* tag : {"EmNinja", "EmCyounin", "EmOther"}) {
+        found.clear();
+        world.FindGameObjectsWithTag(tag, found);
+        for (const engine::GameObject* go : found)
+            n += go->activeInHierarchy() ? 1 : 0;
+    }
+    return n;
+}
+
 // range(0): the stage; range(1): 0 at the start, 1 mid-lap; range(2): 1 for the slow-device far
-// plane.
+// plane; range(3): the lap index.
 void BM_RenderStageFrame(benchmark::State& state) {
     const char* scene = kStages[state.range(0)];
     const bool midLap = state.range(1) != 0;
     const bool slowFar = state.range(2) != 0;
+    const int lapIndex = static_cast<int>(state.range(3));
     state.SetLabel(std::string(scene) + (midLap ? " mid-lap" : " start") +
-                   (slowFar ? " far40" : ""));
+                   (slowFar ? " far40" : "") + " lap " + std::to_string(lapIndex));
     engine::RegisterEngineTypes();
     edo::RegisterGameTypes();
     edo::bench::ScratchDir data;
@@ -82,10 +101,16 @@ void BM_RenderStageFrame(benchmark::State& state) {
         engine::InputInjector::Drain(platform);
         engine::Input::Apply(platform.frame());
     });
-    const bool started = StartStage(eng, scene, midLap);
+    const bool started = StartStage(eng, scene, midLap, lapIndex);
+    // The bot does not fight: its life is filled again every frame, so that it reaches the
+    // middle of the course however many enemies hit it on the way.
+    engine::GameObject* runner = started ? eng.world().Find("Ninja") : nullptr;
+    auto* ninja = runner ? runner->GetComponent<edo::NinjaPlayer>() : nullptr;
     if (started)
-        for (int i = 0, n = midLap ? kMidLapFrames : 90; i < n; ++i)
+        for (int i = 0, n = midLap ? kMidLapFrames : 90; i < n; ++i) {
+            if (ninja) ninja->SetNinjaLife(ninja->NinjaLifeMax());
             eng.Tick(kDt);
+        }
     engine::Frame::SetInputHook(nullptr);
     if (!started) {
         state.SkipWithError("the stage did not start");
@@ -116,6 +141,13 @@ void BM_RenderStageFrame(benchmark::State& state) {
         bgDraws = device->lastFrameStats().drawCalls;
         main->SetEnabled(true);
     }
+    // The enemies' share: the frame drawn once without their layer.
+    constexpr int kEnemyLayer = 9;
+    const int mask = main->cullingMask;
+    main->cullingMask = mask & ~(1 << kEnemyLayer);
+    device->RenderFrame();
+    const int withoutEnemies = device->lastFrameStats().drawCalls;
+    main->cullingMask = mask;
     for (int i = 0; i < 2; ++i)  // the driver's first-use work
         device->RenderFrame();
     device->Finish();
@@ -127,13 +159,20 @@ void BM_RenderStageFrame(benchmark::State& state) {
     state.counters["cameras"] = st.cameras;
     state.counters["draws"] = st.drawCalls;
     state.counters["bg_draws"] = bgDraws;
+    state.counters["enemy_draws"] = st.drawCalls - withoutEnemies;
     state.counters["triangles"] = st.triangles;
     state.counters["first_ms"] = first.count();
-    if (const engine::GameObject* ninja = eng.world().Find("Ninja"))
-        state.counters["ninja_z"] = ninja->transform().position().z;
+    state.counters["enemies"] = CountEnemies(eng.world());
+    if (runner) state.counters["ninja_z"] = runner->transform().position().z;
 }
 BENCHMARK(BM_RenderStageFrame)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}, {0, 1}, {0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()  // the driver draws on threads of its own
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderStageFrame)
+    ->ArgsProduct({{0, 1, 2, 3}, {1}, {0, 1}, {20}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()  // the driver draws on threads of its own
     ->Repetitions(5)

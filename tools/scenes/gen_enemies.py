@@ -672,7 +672,9 @@ def lady_head(hair=HAIR, ribbon=RED):
 
 
 def parasol():
-    """An oiled-paper umbrella over the left shoulder, its shaft in the left hand."""
+    """An oiled-paper umbrella over the left shoulder, its shaft in the left hand. Leant well
+    back, so that from the player's side its canopy shows as a red disc behind her, not edge on
+    as a red line."""
     canopy = (0.86, 0.22, 0.2, 1)
     return group("kasa", [
         P("box", (0, 0.5, 0), (0.03, 1.0, 0.03), WOOD_DARK),
@@ -680,7 +682,7 @@ def parasol():
         P("roof", (0, 0.98, 0), (0.62, 0.16, 0.6), canopy),
         P("cylinder", (0, 0.915, 0), (0.5, 0.01, 0.5), WHITE),
         P("cylinder", (0, 1.08, 0), (0.06, 0.04, 0.06), WOOD_DARK)],
-        position=[-0.34, -0.12, 0.14], rotation=[-12, 0, 14])
+        position=[-0.34, -0.12, 0.14], rotation=[-40, 0, 18])
 
 
 def basket():

@@ -84,6 +84,12 @@ void DrawList::Prepare(Textures& textures) {
 void DrawList::Clear() {
     mDraws.clear();
     mItems.clear();
+    mNextOfMesh.clear();
+    mDepths.clear();
+    mInstances.clear();
+    mInstanceModels.clear();
+    if (mByMeshUsed) std::fill(mByMesh.begin(), mByMesh.end(), kNone);
+    mByMeshUsed = 0;
     mCulled = 0;
 }
 
@@ -92,10 +98,82 @@ void DrawList::Add(const Mesh* mesh, const glm::mat4& model, const Material* mat
     const float depth = glm::dot(mDepthRow, glm::vec4(bounds.center(), 1.0f));
     const auto index = static_cast<uint32_t>(mDraws.size());
     mDraws.push_back({mesh, model, material, shader, texture});
+    mNextOfMesh.push_back(kNotJoined);
+    mDepths.push_back(depth);
     const uint64_t key = material->renderQueue < kFirstBlendedQueue
                              ? OpaqueKey(material->renderQueue, shader, texture, depth)
                              : BlendedKey(material->renderQueue, depth, index);
     mItems.push_back({key, index});
+}
+
+size_t DrawList::MeshSlot(const Mesh* mesh) const {
+    const size_t mask = mByMesh.size() - 1;
+    const auto bits = reinterpret_cast<uintptr_t>(mesh);
+    size_t h =
+        static_cast<size_t>((static_cast<uint64_t>(bits) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (mByMesh[h] != kNone && mDraws[mByMesh[h]].mesh != mesh)
+        h = (h + 1) & mask;
+    return h;
+}
+
+void DrawList::AddInstance(const Mesh* mesh, const glm::mat4& model, const Material* material,
+                           ShaderKind shader, uint32_t texture, const Bounds& bounds) {
+    if (material->renderQueue >= kFirstBlendedQueue) {
+        Add(mesh, model, material, shader, texture, bounds);
+        return;
+    }
+    // At most half full, so a probe ends soon; grown (and filled again) only as a scene needs.
+    if ((mByMeshUsed + 1) * 2 > mByMesh.size()) {
+        mByMesh.assign(std::max<size_t>(64, mByMesh.size() * 2), kNone);
+        // The newest draw of a mesh heads its chain.
+        for (size_t i = mDraws.size(); i-- > 0;) {
+            if (mNextOfMesh[i] == kNotJoined) continue;
+            const size_t slot = MeshSlot(mDraws[i].mesh);
+            if (mByMesh[slot] == kNone) mByMesh[slot] = static_cast<uint32_t>(i);
+        }
+    }
+    const size_t slot = MeshSlot(mesh);
+    const uint32_t head = mByMesh[slot];
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+    const float depth = glm::dot(mDepthRow, glm::vec4(bounds.center(), 1.0f));
+    for (uint32_t i = head; i != kNone; i = mNextOfMesh[i]) {
+        Draw& d = mDraws[i];
+        if (d.shader != shader || d.texture != texture || d.material->color != material->color ||
+            d.material->mainTextureOffset != material->mainTextureOffset ||
+            d.material->renderQueue != material->renderQueue ||
+            (glm::determinant(glm::mat3(d.model)) < 0.0f) != mirrored)
+            continue;
+        ++d.instanceCount;
+        mInstances.push_back({i, model});
+        if (depth < mDepths[i]) {
+            mDepths[i] = depth;
+            mItems[i].key = OpaqueKey(material->renderQueue, shader, texture, depth);
+        }
+        return;
+    }
+    const auto index = static_cast<uint32_t>(mDraws.size());
+    Add(mesh, model, material, shader, texture, bounds);
+    mInstances.push_back({index, model});
+    mNextOfMesh[index] = head;
+    if (head == kNone) ++mByMeshUsed;
+    mByMesh[slot] = index;
+}
+
+void DrawList::GatherInstances() {
+    uint32_t count = 0;
+    for (Draw& d : mDraws) {
+        if (d.instanceCount < 2) continue;
+        d.firstInstance = count;
+        count += d.instanceCount;
+    }
+    if (count == 0) return;
+    mInstanceModels.resize(count);
+    mFill.assign(mDraws.size(), 0);
+    for (const Instance& in : mInstances) {
+        const Draw& d = mDraws[in.draw];
+        if (d.instanceCount < 2) continue;
+        mInstanceModels[d.firstInstance + mFill[in.draw]++] = in.model;
+    }
 }
 
 void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
@@ -128,8 +206,8 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
             continue;
         }
         for (const PropSet::Group& g : s->mGroups)
-            Add(g.mesh.get(), model, &g.material, g.shader, textures.Handle(g.texture),
-                g.mesh->bounds.Transformed(model));
+            AddInstance(g.mesh.get(), model, &g.material, g.shader, textures.Handle(g.texture),
+                        g.mesh->bounds.Transformed(model));
     }
     for (MeshRenderer* mr : MeshRenderer::allEnabled()) {
         if (!mr->visible || mr->mBatch) continue;
@@ -145,6 +223,7 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
         if (mr->blobShadow && glm::distance(bounds.center(), eye) > shadowDistance) continue;
         Add(mesh, model, &mr->material, ShaderFor(*mr), TextureFor(*mr, textures), bounds);
     }
+    GatherInstances();
     std::sort(mItems.begin(), mItems.end());
 }
 

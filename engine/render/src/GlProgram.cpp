@@ -13,9 +13,21 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
+#if INSTANCED
+layout(location = 4) in mat4 i_mvp;
+layout(location = 8) in mat3 i_normalToWorld;
+layout(location = 11) in vec4 i_viewDepth;
+#define MVP i_mvp
+#define NORMAL_TO_WORLD i_normalToWorld
+#define VIEW_DEPTH i_viewDepth
+#else
 uniform mat4 u_mvp;
 uniform mat3 u_normalToWorld;
 uniform vec4 u_viewDepth;
+#define MVP u_mvp
+#define NORMAL_TO_WORLD u_normalToWorld
+#define VIEW_DEPTH u_viewDepth
+#endif
 uniform vec2 u_uvOffset;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
@@ -25,7 +37,7 @@ out vec4 v_color;
 out vec3 v_light;
 out float v_depth;
 void main() {
-    gl_Position = u_mvp * vec4(a_position, 1.0);
+    gl_Position = MVP * vec4(a_position, 1.0);
     v_uv = a_uv + u_uvOffset;
 #if VERTEX_COLOR
     v_color = a_color;
@@ -33,12 +45,12 @@ void main() {
     v_color = vec4(1.0);
 #endif
 #if LIT
-    vec3 n = normalize(u_normalToWorld * a_normal);
+    vec3 n = normalize(NORMAL_TO_WORLD * a_normal);
     v_light = u_ambient + u_lightColor * max(dot(n, u_lightDir), 0.0);
 #else
     v_light = vec3(1.0);
 #endif
-    v_depth = dot(u_viewDepth, vec4(a_position, 1.0));
+    v_depth = dot(VIEW_DEPTH, vec4(a_position, 1.0));
 }
 )";
 
@@ -92,13 +104,15 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
 
 }  // namespace
 
-bool GlProgram::Build(ShaderKind kind, bool es, bool textured, std::string& error) {
+bool GlProgram::Build(ShaderKind kind, bool es, bool textured, bool perInstance,
+                      std::string& error) {
     lit = kind == ShaderKind::Diffuse || kind == ShaderKind::VertexColorCutout ||
           kind == ShaderKind::DiffuseVertexColor;
     fogged = kind != ShaderKind::Sprite;
     blended = kind == ShaderKind::Sprite;
     cutout = kind == ShaderKind::VertexColorCutout;
     twoSided = kind == ShaderKind::Sprite || kind == ShaderKind::VertexColorCutout;
+    instanced = perInstance;
     const bool vertexColor = kind == ShaderKind::VertexColorCutout || kind == ShaderKind::Sprite ||
                              kind == ShaderKind::DiffuseVertexColor;
 
@@ -107,8 +121,9 @@ bool GlProgram::Build(ShaderKind kind, bool es, bool textured, std::string& erro
                        : "#version 330 core\n") +
         fmt::format(
             "#define LIT {}\n#define FOG {}\n#define CUTOUT {}\n#define VERTEX_COLOR {}\n"
-            "#define TEXTURED {}\n",
-            lit ? 1 : 0, fogged ? 1 : 0, cutout ? 1 : 0, vertexColor ? 1 : 0, textured ? 1 : 0);
+            "#define TEXTURED {}\n#define INSTANCED {}\n",
+            lit ? 1 : 0, fogged ? 1 : 0, cutout ? 1 : 0, vertexColor ? 1 : 0, textured ? 1 : 0,
+            perInstance ? 1 : 0);
     GLuint vs = Compile(GL_VERTEX_SHADER, prefix + kVertex, error);
     if (!vs) return false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, prefix + kFragment, error);

@@ -9,18 +9,27 @@
 
 namespace engine {
 
+// An instance's values as the instanced programs read them: the clip matrix (16 floats, by
+// column), the normal matrix (9) and the view-depth row (4).
+constexpr int kFirstInstanceAttribute = 4;
+constexpr int kInstanceFloats = 16 + 9 + 4;
+
 struct GlProgram {
     GLuint id = 0;
     GLint mvp = -1, normalToWorld = -1, viewDepth = -1, uvOffset = -1;
     GLint lightDir = -1, lightColor = -1, ambient = -1;
     GLint color = -1, fog = -1, fogColor = -1, texture = -1;
     bool lit = false, fogged = false, blended = false, cutout = false, twoSided = false;
+    bool instanced = false;
     uint64_t settingsEpoch = 0;  // the per-camera values it holds
 
     // Compiles with "#version 300 es" (plus precision) or "#version 330 core" in front. Without
     // `textured` the fragments read no texture: most of the scenery has none, and a software
     // rasteriser spends a good part of a frame sampling the plain white one.
-    bool Build(ShaderKind kind, bool es, bool textured, std::string& error);
+    // With `perInstance` the model's matrices come per instance, as vertex attributes from
+    // kFirstInstanceAttribute on (clip matrix, normal matrix, view-depth row; see
+    // kInstanceFloats), rather than as uniforms.
+    bool Build(ShaderKind kind, bool es, bool textured, bool perInstance, std::string& error);
     void Destroy();
 };
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "GlProgram.h"
 #include "GlState.h"
 #include "engine/render/Mesh.h"
 
@@ -19,7 +20,25 @@ std::vector<uint32_t>& LiveDevices() {
     return *live;
 }
 
+// The mesh's own attributes, from the bound array buffer.
+void PointVertexAttributes() {
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+}
+
 void DeleteCopy(GpuMesh& m) {
+    if (m.instancedVao) glDeleteVertexArrays(1, &m.instancedVao);
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
@@ -73,23 +92,31 @@ const GpuMesh& GpuMeshCache::Upload(const Mesh& mesh, GlState& state) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    PointVertexAttributes();
     g.indexCount = static_cast<GLsizei>(mesh.indices.size());
     mesh.mGpuOwner = mSerial;
     mesh.mGpuSlot = static_cast<int32_t>(slot);
     return g;
+}
+
+const GpuMesh& GpuMeshCache::UploadInstanced(const Mesh& mesh, GlState& state) {
+    const GpuMesh& uploaded = Upload(mesh, state);
+    GpuMesh& g = mMeshes[static_cast<uint32_t>(mesh.mGpuSlot)];
+    if (g.instancedVao) {
+        state.BindVertexArray(g.instancedVao);
+        return uploaded;
+    }
+    glGenVertexArrays(1, &g.instancedVao);
+    glBindVertexArray(g.instancedVao);
+    state.NoteVertexArray(g.instancedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    PointVertexAttributes();
+    for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + 8; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    return uploaded;
 }
 
 }  // namespace engine

@@ -15,6 +15,9 @@ class Mesh;
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    // The same vertices with the per-instance attributes switched on, made at the first
+    // instanced draw; the draw points them at its instances.
+    GLuint instancedVao = 0;
     GLsizei indexCount = 0;
 };
 
@@ -31,6 +34,8 @@ public:
     void FreeReleased();
     // The mesh's copy, uploaded now if this device has none; leaves its vertex array bound.
     const GpuMesh& Upload(const Mesh& mesh, GlState& state);
+    // As Upload, with the copy's instanced vertex array made and left bound.
+    const GpuMesh& UploadInstanced(const Mesh& mesh, GlState& state);
 
 private:
     SlotPool<GpuMesh> mMeshes;

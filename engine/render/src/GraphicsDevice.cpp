@@ -71,6 +71,11 @@ struct GraphicsDevice::Impl {
     // surface, a driver without vsync) nothing else stops the driver from queueing frame after
     // frame in memory; waiting for the frame before the last keeps at most two in flight.
     GLsync previousFrame = nullptr;
+    // The instanced draws' per-instance values of the camera being drawn, in drawing order,
+    // uploaded once per camera into a buffer that is orphaned each time.
+    std::vector<float> instanceValues;
+    GLuint instanceBuffer = 0;
+    size_t instanceOffset = 0;  // floats into instanceValues of the next instanced draw
 
     // The values every program takes per pass (camera or screen).
     struct PassValues {
@@ -86,6 +91,8 @@ struct GraphicsDevice::Impl {
         SDL_GL_MakeCurrent(window, context);
         if (previousFrame) glDeleteSync(previousFrame);
         previousFrame = nullptr;
+        if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+        instanceBuffer = 0;
         programs.Destroy();
         meshes.Destroy();
         textures.Destroy();
@@ -103,6 +110,89 @@ struct GraphicsDevice::Impl {
         glUniform3fv(p.fogColor, 1, glm::value_ptr(pass.fogColor));
     }
 
+    // The values the shaders take for one model matrix, as uniforms or as an instance's.
+    struct ModelValues {
+        glm::mat4 mvp;
+        glm::mat3 normal;
+        glm::vec4 depthRow;
+    };
+    static ModelValues ValuesFor(const glm::mat4& model, const glm::mat4& viewProjection,
+                                 const glm::mat4& view) {
+        const glm::mat3 linear(model);
+        const glm::mat4 vm = view * model;
+        return {viewProjection * model, glm::transpose(glm::inverse(linear)),
+                glm::vec4(vm[0][2], vm[1][2], vm[2][2], vm[3][2])};
+    }
+
+    // Lays out the instances of every instanced draw in the list and uploads them.
+    void UploadInstances(const DrawList& list) {
+        instanceValues.clear();
+        instanceOffset = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const DrawList::Draw& d = list[i];
+            if (d.instanceCount < 2) continue;
+            for (uint32_t k = 0; k < d.instanceCount; ++k) {
+                const ModelValues v = ValuesFor(list.instanceModel(d.firstInstance + k),
+                                                list.viewProjection(), list.view());
+                const float* m = glm::value_ptr(v.mvp);
+                instanceValues.insert(instanceValues.end(), m, m + 16);
+                const float* n = glm::value_ptr(v.normal);
+                instanceValues.insert(instanceValues.end(), n, n + 9);
+                const float* r = glm::value_ptr(v.depthRow);
+                instanceValues.insert(instanceValues.end(), r, r + 4);
+            }
+        }
+        if (instanceValues.empty()) return;
+        if (!instanceBuffer) glGenBuffers(1, &instanceBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(instanceValues.size() * sizeof(float)),
+                     instanceValues.data(), GL_STREAM_DRAW);
+    }
+
+    // Many copies of one mesh and look in one call, each copy's matrices read per instance; as
+    // single draws where the instanced program cannot be had.
+    void DrawInstanced(const DrawList& list, const DrawList::Draw& d) {
+        const size_t first = instanceOffset;
+        instanceOffset += static_cast<size_t>(d.instanceCount) * kInstanceFloats;
+        GlProgram* p = programs.Instanced(d.shader, d.texture != textures.white());
+        if (!p) {
+            DrawList::Draw one = d;
+            one.instanceCount = 1;
+            for (uint32_t k = 0; k < d.instanceCount; ++k) {
+                one.model = list.instanceModel(d.firstInstance + k);
+                Draw(one, list.viewProjection(), list.view());
+            }
+            return;
+        }
+        gl.UseProgram(p->id);
+        ApplyPassValues(*p);
+        gl.SetBlend(p->blended);
+        gl.SetDepthWrite(!p->blended);
+        gl.SetCull(!p->twoSided);
+        // The list joins only copies of one winding.
+        gl.SetFrontClockwise(glm::determinant(glm::mat3(d.model)) >= 0.0f);
+        glUniform4fv(p->color, 1, glm::value_ptr(d.material->color));
+        glUniform2fv(p->uvOffset, 1, glm::value_ptr(d.material->mainTextureOffset));
+        gl.BindTexture(d.texture);
+        const GpuMesh& g = meshes.UploadInstanced(*d.mesh, gl);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        constexpr GLsizei kStride = kInstanceFloats * sizeof(float);
+        const auto at = [first](size_t floats) {
+            return reinterpret_cast<const void*>((first + floats) * sizeof(float));
+        };
+        constexpr GLuint a = kFirstInstanceAttribute;
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(a + c, 4, GL_FLOAT, GL_FALSE, kStride, at(c * 4));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(a + 4 + c, 3, GL_FLOAT, GL_FALSE, kStride, at(16 + c * 3));
+        glVertexAttribPointer(a + 7, 4, GL_FLOAT, GL_FALSE, kStride, at(25));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(d.instanceCount));
+        ++stats.drawCalls;
+        stats.triangles += g.indexCount / 3 * static_cast<int>(d.instanceCount);
+    }
+
     void Draw(const DrawList::Draw& d, const glm::mat4& viewProjection, const glm::mat4& view) {
         GlProgram& p = programs.For(d.shader, d.texture != textures.white());
         gl.UseProgram(p.id);
@@ -115,13 +205,10 @@ struct GraphicsDevice::Impl {
         // A mirroring scale turns the triangles' winding around on screen.
         gl.SetFrontClockwise(glm::determinant(linear) >= 0.0f);
 
-        const glm::mat4 mvp = viewProjection * d.model;
-        const glm::mat3 normal = glm::transpose(glm::inverse(linear));
-        const glm::mat4 vm = view * d.model;
-        const glm::vec4 depthRow(vm[0][2], vm[1][2], vm[2][2], vm[3][2]);
-        glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-        glUniformMatrix3fv(p.normalToWorld, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4fv(p.viewDepth, 1, glm::value_ptr(depthRow));
+        const ModelValues v = ValuesFor(d.model, viewProjection, view);
+        glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(v.mvp));
+        glUniformMatrix3fv(p.normalToWorld, 1, GL_FALSE, glm::value_ptr(v.normal));
+        glUniform4fv(p.viewDepth, 1, glm::value_ptr(v.depthRow));
         glUniform4fv(p.color, 1, glm::value_ptr(d.material->color));
         glUniform2fv(p.uvOffset, 1, glm::value_ptr(d.material->mainTextureOffset));
         gl.BindTexture(d.texture);
@@ -133,8 +220,13 @@ struct GraphicsDevice::Impl {
     }
 
     void DrawAll(const DrawList& list) {
-        for (size_t i = 0; i < list.size(); ++i)
-            Draw(list[i], list.viewProjection(), list.view());
+        UploadInstances(list);
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].instanceCount > 1)
+                DrawInstanced(list, list[i]);
+            else
+                Draw(list[i], list.viewProjection(), list.view());
+        }
     }
 
     void SetPassFromSettings(const RenderSettings& s) {

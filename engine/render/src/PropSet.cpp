@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 #include "Shader.h"
 #include "engine/core/EnabledList.h"
@@ -23,6 +25,145 @@ uint8_t ScaleByte(uint8_t v, float f) {
     const float x = std::clamp(static_cast<float>(v) * f, 0.0f, 255.0f);
     return static_cast<uint8_t>(std::lround(x));
 }
+}  // namespace
+
+// What a set's rows merged into, and what it was merged from. Every set with the same source
+// mesh, shader, merge rule and rows shares one, so the copies of a template hold one mesh per
+// group between them.
+struct MergedProps {
+    const Mesh* source = nullptr;
+    ShaderKind shader = ShaderKind::Diffuse;
+    bool plain = false;
+    std::vector<float> rows;
+
+    struct Shape {
+        std::shared_ptr<const Mesh> mesh;
+        glm::vec4 partColor{1.0f};
+        bool colorsInVertices = false;
+    };
+    std::vector<Shape> shapes;
+    Bounds bounds;
+};
+
+namespace {
+
+// Merges still held by a set, by a hash of what they were made from. An entry whose merge died
+// is dropped when another of its hash is looked up, and all of them when the table has doubled.
+std::unordered_multimap<uint64_t, std::weak_ptr<const MergedProps>>& Merges() {
+    static std::unordered_multimap<uint64_t, std::weak_ptr<const MergedProps>> table;
+    return table;
+}
+
+uint64_t HashOf(const Mesh* source, ShaderKind shader, bool plain, const std::vector<float>& rows) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    auto mix = [&h](const void* data, size_t size) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(&source, sizeof source);
+    mix(&shader, sizeof shader);
+    mix(&plain, sizeof plain);
+    mix(rows.data(), rows.size() * sizeof(float));
+    return h;
+}
+
+std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, bool plain,
+                                         const PropRows& parts) {
+    auto merged = std::make_shared<MergedProps>();
+    merged->source = &src;
+    merged->shader = shader;
+    merged->plain = plain;
+    merged->rows = parts.values;
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    // The unlit shader ignores vertex colours, so its parts are split by colour; so are plain
+    // Diffuse rows whose colour a vertex cannot hold.
+    const bool vertexColors =
+        shader == ShaderKind::Sprite || shader == ShaderKind::VertexColorCutout;
+    auto& shapes = merged->shapes;
+    for (size_t i = 0; i < parts.count(); ++i) {
+        const float* r = parts.row(i);
+        const glm::vec4 color(r[9], r[10], r[11], r[12]);
+        std::array<uint8_t, 4> bytes{};
+        const bool inVertices = plain && color.a == 1.0f && VertexColorBytes(color, bytes);
+        size_t gi = 0;
+        if (!vertexColors) {
+            gi = static_cast<size_t>(std::find_if(shapes.begin(), shapes.end(),
+                                                  [&](const MergedProps::Shape& g) {
+                                                      return g.colorsInVertices == inVertices &&
+                                                             (inVertices || g.partColor == color);
+                                                  }) -
+                                     shapes.begin());
+        }
+        if (gi == shapes.size()) {
+            MergedProps::Shape g;
+            if (!vertexColors && !inVertices) g.partColor = color;
+            g.colorsInVertices = inVertices;
+            meshes.push_back(std::make_shared<Mesh>());
+            g.mesh = meshes.back();
+            shapes.push_back(std::move(g));
+        }
+        Mesh& dst = *meshes[gi];
+
+        const glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(r[0], r[1], r[2])) *
+                            glm::mat4_cast(Transform::EulerToQuat(glm::vec3(r[6], r[7], r[8]))) *
+                            glm::scale(glm::mat4(1.0f), glm::vec3(r[3], r[4], r[5]));
+        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
+        // A mirroring scale turns the triangles inside out; reversing them keeps fronts in front.
+        const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
+        const uint32_t base = static_cast<uint32_t>(dst.vertices.size());
+        for (Vertex v : src.vertices) {
+            v.position = glm::vec3(m * glm::vec4(v.position, 1.0f));
+            const glm::vec3 nn = n * v.normal;
+            v.normal = glm::dot(nn, nn) > 0.0f ? glm::normalize(nn) : v.normal;
+            if (inVertices) {
+                v.color = bytes;  // Diffuse reads no vertex colour of its own
+            } else if (vertexColors) {
+                for (int c = 0; c < 4; ++c)
+                    v.color[static_cast<size_t>(c)] =
+                        ScaleByte(v.color[static_cast<size_t>(c)], color[c]);
+            }
+            dst.vertices.push_back(v);
+        }
+        for (size_t k = 0; k + 2 < src.indices.size(); k += 3) {
+            dst.indices.push_back(base + src.indices[k]);
+            dst.indices.push_back(base + src.indices[mirrored ? k + 2 : k + 1]);
+            dst.indices.push_back(base + src.indices[mirrored ? k + 1 : k + 2]);
+        }
+    }
+    for (const auto& mesh : meshes) {
+        mesh->RecalculateBounds();
+        merged->bounds.Encapsulate(mesh->bounds);
+    }
+    return merged;
+}
+
+std::shared_ptr<const MergedProps> FindOrMerge(const Mesh& src, ShaderKind shader, bool plain,
+                                               const PropRows& parts) {
+    auto& table = Merges();
+    static size_t sweepAt = 64;
+    if (table.size() >= sweepAt) {
+        std::erase_if(table, [](const auto& entry) { return entry.second.expired(); });
+        sweepAt = std::max<size_t>(64, table.size() * 2);
+    }
+    const uint64_t hash = HashOf(&src, shader, plain, parts.values);
+    auto [it, end] = table.equal_range(hash);
+    while (it != end) {
+        std::shared_ptr<const MergedProps> m = it->second.lock();
+        if (!m) {
+            it = table.erase(it);
+            continue;
+        }
+        if (m->source == &src && m->shader == shader && m->plain == plain &&
+            m->rows == parts.values)
+            return m;
+        ++it;
+    }
+    std::shared_ptr<const MergedProps> made = Merge(src, shader, plain, parts);
+    table.emplace(hash, made);
+    return made;
+}
+
 }  // namespace
 
 void PropRows::Add(const glm::vec3& position, const glm::vec3& scale, const glm::vec3& eulerDegrees,
@@ -87,6 +228,7 @@ void PropSet::Prepare() {
 
 void PropSet::Build() {
     mGroups.clear();
+    mMerged.reset();
     mBounds = Bounds{};
     mBuiltMesh = mesh;
     mBuiltMaterial = material;
@@ -97,70 +239,29 @@ void PropSet::Build() {
     const ShaderKind shader = Shader::Resolve(material.shader);
     mBuiltShader = shader;
     mBuiltPlain = Shader::MergesByVertexColor(shader, material);
-    // The unlit shader ignores vertex colours, so its parts are split by colour; so are plain
-    // Diffuse rows whose colour a vertex cannot hold.
-    const bool vertexColors =
-        shader == ShaderKind::Sprite || shader == ShaderKind::VertexColorCutout;
-    for (size_t i = 0; i < parts.count(); ++i) {
-        const float* r = parts.row(i);
-        const glm::vec4 color(r[9], r[10], r[11], r[12]);
-        std::array<uint8_t, 4> bytes{};
-        const bool inVertices = mBuiltPlain && color.a == 1.0f && VertexColorBytes(color, bytes);
-        size_t gi = 0;
-        if (!vertexColors) {
-            gi = static_cast<size_t>(std::find_if(mGroups.begin(), mGroups.end(),
-                                                  [&](const Group& g) {
-                                                      return g.colorsInVertices == inVertices &&
-                                                             (inVertices || g.partColor == color);
-                                                  }) -
-                                     mGroups.begin());
+    mMerged = FindOrMerge(*src, shader, mBuiltPlain, parts);
+    for (const MergedProps::Shape& shape : mMerged->shapes) {
+        Group g;
+        g.material = material;
+        g.partColor = shape.partColor;
+        g.material.color *= g.partColor;
+        g.shader = shader;
+        if (shape.colorsInVertices) {
+            g.material.shader = Shader::Name(ShaderKind::DiffuseVertexColor);
+            g.shader = ShaderKind::DiffuseVertexColor;
+            g.colorsInVertices = true;
         }
-        if (gi == mGroups.size()) {
-            Group g;
-            g.material = material;
-            if (!vertexColors && !inVertices) g.partColor = color;
-            g.material.color *= g.partColor;
-            g.shader = shader;
-            if (inVertices) {
-                g.material.shader = Shader::Name(ShaderKind::DiffuseVertexColor);
-                g.shader = ShaderKind::DiffuseVertexColor;
-                g.colorsInVertices = true;
-            }
-            g.mesh = std::make_unique<Mesh>();
-            mGroups.push_back(std::move(g));
-        }
-        Mesh& dst = *mGroups[gi].mesh;
+        g.mesh = shape.mesh;
+        mGroups.push_back(std::move(g));
+    }
+    mBounds = mMerged->bounds;
+}
 
-        const glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(r[0], r[1], r[2])) *
-                            glm::mat4_cast(Transform::EulerToQuat(glm::vec3(r[6], r[7], r[8]))) *
-                            glm::scale(glm::mat4(1.0f), glm::vec3(r[3], r[4], r[5]));
-        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
-        // A mirroring scale turns the triangles inside out; reversing them keeps fronts in front.
-        const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
-        const uint32_t base = static_cast<uint32_t>(dst.vertices.size());
-        for (Vertex v : src->vertices) {
-            v.position = glm::vec3(m * glm::vec4(v.position, 1.0f));
-            const glm::vec3 nn = n * v.normal;
-            v.normal = glm::dot(nn, nn) > 0.0f ? glm::normalize(nn) : v.normal;
-            if (inVertices) {
-                v.color = bytes;  // Diffuse reads no vertex colour of its own
-            } else if (vertexColors) {
-                for (int c = 0; c < 4; ++c)
-                    v.color[static_cast<size_t>(c)] =
-                        ScaleByte(v.color[static_cast<size_t>(c)], color[c]);
-            }
-            dst.vertices.push_back(v);
-        }
-        for (size_t k = 0; k + 2 < src->indices.size(); k += 3) {
-            dst.indices.push_back(base + src->indices[k]);
-            dst.indices.push_back(base + src->indices[mirrored ? k + 2 : k + 1]);
-            dst.indices.push_back(base + src->indices[mirrored ? k + 1 : k + 2]);
-        }
-    }
-    for (Group& g : mGroups) {
-        g.mesh->RecalculateBounds();
-        mBounds.Encapsulate(g.mesh->bounds);
-    }
+size_t PropSet::sharedMergeCount() {
+    size_t n = 0;
+    for (const auto& [hash, merged] : Merges())
+        n += merged.expired() ? 0 : 1;
+    return n;
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // Every shader kind built for one context, twice: reading its texture, and for draws with the
 // plain white texture (most of the scenery), reading none, which a software rasteriser draws in
-// a good deal less time for the same pixels.
+// a good deal less time for the same pixels. The instanced variants (many copies of one mesh in
+// one draw) are built at their first use, so a device that draws none builds none.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -20,9 +21,15 @@ public:
         const auto i = static_cast<size_t>(kind);
         return textured ? mTextured[i] : mPlain[i];
     }
+    // The instanced variant, built now if it was not; null (reported once) if it cannot be.
+    GlProgram* Instanced(ShaderKind kind, bool textured);
 
 private:
     static constexpr size_t kKinds = static_cast<size_t>(ShaderKind::Count);
+    bool mEs = true;
+    std::array<GlProgram, kKinds> mInstancedTextured;
+    std::array<GlProgram, kKinds> mInstancedPlain;
+    std::array<bool, kKinds * 2> mInstancedTried{};
     std::array<GlProgram, kKinds> mTextured;
     std::array<GlProgram, kKinds> mPlain;
 };

@@ -310,6 +310,119 @@ TEST_F(DrawListTest, TextureNamesAreLookedUpWhenTheyChangeAndForEachDevice) {
     EXPECT_EQ(texture(), 40u);
 }
 
+// Copies of one prop set (a template's) share their merged mesh; the opaque copies of one colour
+// and winding in view become one draw of many instances, placed in the order by the nearest.
+TEST_F(DrawListTest, OpaqueCopiesOfOneSetJoinIntoOneDrawPlacedByTheNearest) {
+    struct Copy {
+        const char* name;
+        glm::vec3 at;
+        float scaleX = 1.0f;
+        glm::vec4 color{1.0f};
+        bool otherRows = false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Copy> copies;
+        const char* shader = "Diffuse";
+        int queue = 2000;
+        Names order;                      // with a plain box at z 15
+        std::vector<uint32_t> instances;  // per draw
+    } cases[] = {
+        {"copies in view join, the one behind is left out",
+         {{"a", {0, 0, 30}}, {"b", {0, 0, 10}}, {"c", {0, 0, 20}}, {"d", {0, 0, -20}}},
+         "Diffuse",
+         2000,
+         {"a", "box"},
+         {3, 1}},
+        {"a copy of another colour draws apart",
+         {{"a", {0, 0, 10}}, {"b", {0, 0, 20}, 1.0f, {1, 0, 0, 1}}},
+         "Diffuse",
+         2000,
+         {"a", "box", "b"},
+         {1, 1, 1}},
+        {"a mirrored copy draws apart",
+         {{"a", {0, 0, 10}}, {"b", {0, 0, 20}, -1.0f}},
+         "Diffuse",
+         2000,
+         {"a", "box", "b"},
+         {1, 1, 1}},
+        {"other rows make another mesh",
+         {{"a", {0, 0, 10}}, {"b", {0, 0, 20}, 1.0f, {1, 1, 1, 1}, true}},
+         "Diffuse",
+         2000,
+         {"a", "box", "b"},
+         {1, 1, 1}},
+        {"blended copies draw one by one, farthest first",
+         {{"a", {0, 0, 10}}, {"b", {0, 0, 20}}},
+         "Sprite",
+         3000,
+         {"box", "b", "a"},
+         {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewWorld();
+        // Of the shader the plain rows draw with, so that depth alone places it among them.
+        Add({.name = "box", .at = {0, 0, 15}, .shader = "Custom/VertexColor Diffuse"});
+        engine::PropSet* first = nullptr;
+        for (const Copy& copy : c.copies) {
+            GameObject* go = nullptr;
+            if (!first) {
+                first = AddProps(copy.name, copy.at);
+                first->material.shader = c.shader;
+                first->material.renderQueue = c.queue;
+                go = first->gameObject();
+            } else {
+                go = world().Instantiate(first->gameObject());
+                go->SetName(copy.name);
+                go->transform().SetPosition(copy.at);
+            }
+            go->transform().SetLocalScale({copy.scaleX, 1, 1});
+            auto* set = go->GetComponent<engine::PropSet>();
+            set->material.color = copy.color;
+            if (copy.otherRows) set->parts.Add({0, 1, 0}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1, 1});
+        }
+        Collect();
+        EXPECT_EQ(Order(), c.order);
+        std::vector<uint32_t> instances;
+        for (size_t i = 0; i < list.size(); ++i)
+            instances.push_back(list[i].instanceCount);
+        EXPECT_EQ(instances, c.instances);
+    }
+
+    // The joined draw's instances are the copies in view, each with its own pose.
+    NewWorld();
+    engine::PropSet* a = AddProps("a", {0, 0, 30});
+    for (float z : {10.0f, 20.0f}) {
+        GameObject* go = world().Instantiate(a->gameObject());
+        go->transform().SetPosition({0, 0, z});
+    }
+    Collect();
+    ASSERT_EQ(list.size(), 1u);
+    const DrawList::Draw& d = list[0];
+    ASSERT_EQ(d.instanceCount, 3u);
+    std::vector<float> zs;
+    for (uint32_t i = 0; i < d.instanceCount; ++i)
+        zs.push_back(list.instanceModel(d.firstInstance + i)[3].z);
+    std::sort(zs.begin(), zs.end());
+    EXPECT_EQ(zs, (std::vector<float>{10, 20, 30}));
+    EXPECT_EQ(d.model, list.instanceModel(d.firstInstance));
+
+    // Many different sets, two copies each: every pair still finds its own draw as the table of
+    // meshes grows.
+    NewWorld();
+    constexpr int kSets = 150;
+    for (int i = 0; i < kSets; ++i) {
+        engine::PropSet* set = AddProps("set", {0, 0, 10.0f + static_cast<float>(i) * 0.5f});
+        set->parts.Add({0, static_cast<float>(i) * 0.01f, 0}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1, 1});
+        world().Instantiate(set->gameObject())->transform().SetPosition({1, 0, 60});
+    }
+    Collect();
+    ASSERT_EQ(list.size(), static_cast<size_t>(kSets));
+    for (size_t i = 0; i < list.size(); ++i)
+        EXPECT_EQ(list[i].instanceCount, 2u) << i;
+}
+
 TEST_F(DrawListTest, TheScreenListHoldsTheVisibleScreenMeshesByQueueThenListOrder) {
     NewWorld();
     Add({.name = "flash", .at = {}, .queue = 5000, .shader = "Sprite", .mesh = "screen"});

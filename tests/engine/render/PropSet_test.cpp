@@ -3,10 +3,12 @@
 // on where the parts show and how many draws they take.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "GlTestSupport.h"
 #include "PixelProbe.h"
 #include "TestSupport.h"
@@ -97,6 +99,37 @@ TEST_F(PropSetLoadTest, ACopyHasTheRowsOfTheOriginal) {
     auto* copied = copy->GetComponent<PropSet>();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->parts.values, set->parts.values);
+}
+
+// Sets of the same mesh, shader and rows share one merge (without any device); a set whose rows
+// or mesh differ merges its own, and a merge goes with the last set holding it.
+TEST_F(PropSetLoadTest, CopiesShareTheirMergeAndADifferentSetMergesItsOwn) {
+    const size_t before = PropSet::sharedMergeCount();
+    auto* go = world().CreateGameObject("props");
+    auto* set = go->AddComponent<PropSet>();
+    set->parts.Add({1, 2, 3}, {1, 1, 1}, {0, 0, 0}, {1, 0, 0, 1});
+    set->parts.Add({4, 5, 6}, {2, 2, 2}, {0, 30, 0}, {0, 1, 0, 1});
+    auto* copy = world().Instantiate(go)->GetComponent<PropSet>();
+    auto* other = world().Instantiate(go)->GetComponent<PropSet>();
+    other->parts.values[0] = 1.5f;
+    auto* cylinders = world().Instantiate(go)->GetComponent<PropSet>();
+    cylinders->mesh = "cylinder";
+    for (PropSet* s : {set, copy, other, cylinders})
+        s->Build();
+    ASSERT_EQ(set->groups().size(), 1u);
+    EXPECT_EQ(set->groups()[0].mesh, copy->groups()[0].mesh);
+    EXPECT_NE(set->groups()[0].mesh, other->groups()[0].mesh);
+    EXPECT_NE(set->groups()[0].mesh, cylinders->groups()[0].mesh);
+    EXPECT_EQ(PropSet::sharedMergeCount(), before + 3);
+    // Each copy keeps its own material: one fading does not fade the other.
+    copy->material.color = {1, 1, 1, 0.5f};
+    copy->Prepare();
+    EXPECT_EQ(set->groups()[0].material.color, glm::vec4(1.0f));
+
+    for (PropSet* s : {set, copy, other, cylinders})
+        world().Destroy(s->gameObject());
+    Frames(1);
+    EXPECT_EQ(PropSet::sharedMergeCount(), before);
 }
 
 // ---- Drawing ------------------------------------------------------------------------------
@@ -306,6 +339,86 @@ TEST_P(PropSetDrawTest, TheSetFollowsItsObjectLayerActiveStateAndVisibility) {
         Render();
         EXPECT_EQ(draws(), 1);
     }
+}
+
+// A small crowd of copies of one lit, fogged, many-coloured figure, turned, moved and one of them
+// mirrored: drawn as instances of the shared meshes it is the same frame, byte for byte, as with
+// every copy drawn on its own (each in a queue of its own, which only changes the order).
+TEST_P(PropSetDrawTest, CopiesOfOneSetDrawAsInstancesPixelForPixelAsTheyWouldOneByOne) {
+    auto* look = world().CreateGameObject("look")->AddComponent<engine::RenderSettings>();
+    look->lightDirection = {-0.4f, -1.0f, 0.6f};
+    look->fog = true;
+    look->fogStartDistance = 2.0f;
+    look->fogEndDistance = 14.0f;
+    look->fogColor = {0.7f, 0.8f, 0.9f, 1};
+    PropSet* figure = AddSet("Diffuse");
+    figure->parts.Add({0, 0.5f, 0}, {0.6f, 1, 0.4f}, {0, 0, 0}, {0.8f, 0.2f, 0.1f, 1});
+    figure->parts.Add({0, 1.25f, 0}, {0.4f, 0.4f, 0.4f}, {0, 20, 0}, {0.95f, 0.8f, 0.6f, 1});
+    figure->parts.Add({0.45f, 0.7f, 0}, {0.2f, 0.7f, 0.2f}, {0, 0, 30}, {0.1f, 0.3f, 0.7f, 1});
+    std::vector<PropSet*> copies{figure};
+    const struct {
+        glm::vec3 at, turn, scale;
+    } poses[] = {
+        {{-2, 0, 0}, {0, 0, 0}, {1, 1, 1}},      {{0, 0, 2}, {0, 60, 0}, {1, 1, 1}},
+        {{2, 0.2f, 1}, {10, -40, 5}, {1, 1, 1}}, {{-1, 0, 5}, {0, 150, 0}, {1.2f, 1.2f, 1.2f}},
+        {{1, 0, 4}, {0, 30, 0}, {-1, 1, 1}},  // mirrored: drawn with the other winding
+    };
+    figure->transform().SetPosition(poses[0].at);
+    for (size_t i = 1; i < std::size(poses); ++i) {
+        GameObject* copy = world().Instantiate(figure->gameObject());
+        copy->transform().SetPosition(poses[i].at);
+        copy->transform().SetEulerAngles(poses[i].turn);
+        copy->transform().SetLocalScale(poses[i].scale);
+        copies.push_back(copy->GetComponent<PropSet>());
+    }
+    Render();
+    const std::vector<uint8_t> joined = frame.rgba();
+    EXPECT_EQ(draws(), 2);  // the four of one winding, and the mirrored one
+    EXPECT_EQ(device->lastFrameStats().triangles, 5 * 3 * 12);
+    EXPECT_EQ(copies[0]->groups()[0].mesh, copies[3]->groups()[0].mesh);
+
+    for (size_t i = 0; i < copies.size(); ++i)
+        copies[i]->material.renderQueue = 2000 + static_cast<int>(i);
+    Render();
+    EXPECT_EQ(draws(), 5);
+    const std::vector<uint8_t> single = frame.rgba();
+    ASSERT_EQ(joined.size(), single.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < joined.size(); ++i)
+        differing += joined[i] != single[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+    // The crowd is in the picture (a few per cent of it), not just the sky twice.
+    size_t sky = 0;
+    const size_t pixels = single.size() / 4;
+    for (size_t i = 0; i < single.size(); i += 4)
+        sky += Rgb{single[i], single[i + 1], single[i + 2]} == kBackground ? 1 : 0;
+    EXPECT_LT(sky, pixels - pixels / 25);
+}
+
+// A crowd of copies walking about, joined into instanced draws, takes no heap allocation a frame
+// once warm: the list's tables and the instance values keep their room.
+TEST_P(PropSetDrawTest, AWarmFrameOfMovingCopiesMakesNoHeapAllocation) {
+    PropSet* figure = AddSet("Diffuse");
+    figure->parts.Add({0, 0.5f, 0}, {0.6f, 1, 0.4f}, {0, 0, 0}, {0.8f, 0.2f, 0.1f, 1});
+    figure->parts.Add({0, 1.25f, 0}, {0.4f, 0.4f, 0.4f}, {0, 0, 0}, {0.9f, 0.8f, 0.6f, 1});
+    std::vector<GameObject*> crowd{figure->gameObject()};
+    for (int i = 1; i < 12; ++i)
+        crowd.push_back(world().Instantiate(figure->gameObject()));
+    int frameNumber = 0;
+    const auto walk = [&] {
+        ++frameNumber;
+        for (size_t i = 0; i < crowd.size(); ++i) {
+            const float t = static_cast<float>(frameNumber) * 0.05f + static_cast<float>(i);
+            crowd[i]->transform().SetPosition(
+                {std::sin(t) * 2.5f, 0, 1.0f + static_cast<float>(i % 4) * 1.5f});
+            crowd[i]->transform().SetEulerAngles({0, t * 40.0f, 0});
+        }
+        Frames(1);
+        device->RenderFrame();
+    };
+    EXPECT_EQ(edo::test::AllocationsAfterWarming(5, 40, walk), 0);
+    EXPECT_EQ(draws(), 1);
+    EXPECT_EQ(device->lastFrameStats().triangles, 12 * 2 * 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGlKinds, PropSetDrawTest,

@@ -6,6 +6,11 @@
 // then farthest first, then list order, so blended surfaces cover what lies behind them. Depth
 // is the view depth of the centre of the world box.
 //
+// Opaque prop-set draws of one mesh (the shared merges of a template's copies), one material
+// colour, shader, texture and winding become one draw of many instances, each with its own
+// model matrix, sorted by its nearest instance: with depth testing the pixels are the same as
+// one draw each. Blended draws are never joined, since their order shows.
+//
 // Textures are the device's: the list asks it for a name's slot and for the handle a slot
 // draws with, and sorts by that handle. A list keeps its capacity, so a warm frame allocates
 // nothing.
@@ -32,10 +37,14 @@ public:
 
     struct Draw {
         const Mesh* mesh;
-        glm::mat4 model;
+        glm::mat4 model;  // the first instance's
         const Material* material;
         ShaderKind shader;
         uint32_t texture;  // the handle of the texture's slot
+        // The instances' model matrices are instanceModel(firstInstance ...); one instance
+        // draws with `model` alone.
+        uint32_t instanceCount = 1;
+        uint32_t firstInstance = 0;
     };
 
     // A device's textures as the list sees them.
@@ -65,6 +74,8 @@ public:
     bool empty() const { return mItems.empty(); }
     // The i-th draw in drawing order.
     const Draw& operator[](size_t i) const { return mDraws[mItems[i].draw]; }
+    // An instanced draw's model matrices, firstInstance to firstInstance + instanceCount - 1.
+    const glm::mat4& instanceModel(size_t i) const { return mInstanceModels[i]; }
     // Batch groups, prop sets and renderers outside the view volume in the last Collect.
     int culled() const { return mCulled; }
     // The camera's matrices of the last Collect (identity for the screen).
@@ -85,9 +96,31 @@ private:
     void Clear();
     void Add(const Mesh* mesh, const glm::mat4& model, const Material* material, ShaderKind shader,
              uint32_t texture, const Bounds& bounds);
+    // As Add, joining an earlier draw of the same mesh and look where there is one.
+    void AddInstance(const Mesh* mesh, const glm::mat4& model, const Material* material,
+                     ShaderKind shader, uint32_t texture, const Bounds& bounds);
+    // Where a mesh's chain starts in mByMesh, or the empty slot it would take.
+    size_t MeshSlot(const Mesh* mesh) const;
+    // Lays the instances of each joined draw side by side.
+    void GatherInstances();
 
     std::vector<Draw> mDraws;  // in the order they were found
     std::vector<Item> mItems;  // sorted
+    // Joining: draws that may take instances, by mesh, in an open-addressed table of draw
+    // indices (kNone empty); draws of one mesh chained through mNextOfMesh.
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr uint32_t kNotJoined = 0xFFFFFFFEu;  // in mNextOfMesh: a draw of its own
+    std::vector<uint32_t> mByMesh;
+    size_t mByMeshUsed = 0;
+    std::vector<uint32_t> mNextOfMesh;  // per draw
+    std::vector<float> mDepths;         // per draw: its nearest instance
+    struct Instance {
+        uint32_t draw;
+        glm::mat4 model;
+    };
+    std::vector<Instance> mInstances;        // as found
+    std::vector<glm::mat4> mInstanceModels;  // by draw
+    std::vector<uint32_t> mFill;             // per draw, while gathering
     glm::mat4 mView{1.0f}, mViewProjection{1.0f};
     glm::vec4 mDepthRow{0.0f};  // view depth = dot(row, point)
     int mCulled = 0;

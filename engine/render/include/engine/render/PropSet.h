@@ -16,6 +16,10 @@
 // "Diffuse" (drawn by DiffuseVertexColor); blended parts of one mesh keep their row order, so
 // rows go farthest first. The set is culled as a whole by the object's layer,
 // active state and box; `visible` hides it.
+//
+// Sets of the same mesh, shader and rows (the copies of one template) share their merged
+// meshes, made once however many copies there are, so that the device can draw the copies of a
+// mesh and material in one instanced call.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -29,6 +33,8 @@
 #include "engine/render/ShaderKind.h"
 
 namespace engine {
+
+struct MergedProps;
 
 // The rows of a set, kept flat: row i is values[i * kSize ... i * kSize + kSize - 1].
 struct PropRows {
@@ -50,9 +56,9 @@ struct FieldTraits<PropRows> {
 class PropSet : public Renderer {
 public:
     struct Group {
-        Material material;           // the set's, times the group's colour where vertices hold none
-        std::unique_ptr<Mesh> mesh;  // in the object's space
-        glm::vec4 partColor{1.0f};   // the rows' colour, where the vertices do not hold it
+        Material material;  // the set's, times the group's colour where vertices hold none
+        std::shared_ptr<const Mesh> mesh;  // in the object's space; shared with equal sets
+        glm::vec4 partColor{1.0f};         // the rows' colour, where the vertices do not hold it
         ShaderKind shader = ShaderKind::Diffuse;
         // Plain Diffuse rows with their colours in the vertices (partColor is white).
         bool colorsInVertices = false;
@@ -87,10 +93,14 @@ public:
     // Around every part, in the object's space; empty before Build.
     const Bounds& bounds() const { return mBounds; }
 
+    // Merges made and still held by some set: for tests of the sharing.
+    static size_t sharedMergeCount();
+
 private:
     friend class DrawList;
 
     std::vector<Group> mGroups;
+    std::shared_ptr<const MergedProps> mMerged;  // what the groups' meshes came from
     Bounds mBounds;
     std::string mBuiltMesh;
     Material mBuiltMaterial;
