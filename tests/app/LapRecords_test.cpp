@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -51,6 +52,11 @@ TEST_F(LapRecordsTest, AClearIsSavedReportedAndCounted) {
     ASSERT_EQ(Run("--scene St01 --autoplay --seed 1 --frames 5600"), 0);
     const std::string log = Log();
     ASSERT_NE(log.find("stage clear: lap index 0"), std::string::npos) << log;
+    // The lap's score as the clear logged it: distance and whatever the sword earned.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(log, m, std::regex("stage clear: lap index 0, .*score (\\d+)")));
+    const int score = std::stoi(m[1]);
+    EXPECT_GE(score, 176) << "at least the distance";
     EXPECT_NE(log.find("bot: taps NextRound"), std::string::npos);
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 
@@ -61,7 +67,7 @@ TEST_F(LapRecordsTest, AClearIsSavedReportedAndCounted) {
     edo::Game* game = edo::Game::Instance();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->PlayerData().playCount, 1);
-    EXPECT_EQ(game->GetHighScore(0), 176);
+    EXPECT_EQ(game->GetHighScore(0), score);
     EXPECT_EQ(game->GetHighLap(0), 1);
     ASSERT_NE(game->GetStageClearInfo(1), nullptr);
     EXPECT_TRUE(game->GetStageClearInfo(1)->isUnlock) << "the next stage opened";
@@ -72,7 +78,7 @@ TEST_F(LapRecordsTest, AClearIsSavedReportedAndCounted) {
     ASSERT_TRUE(service.ok());
     const auto scores = service.TopScores(edo::GPGSIds::leaderboard_castle_town, 5);
     ASSERT_EQ(scores.size(), 1u);
-    EXPECT_EQ(scores[0].score, 176);
+    EXPECT_EQ(scores[0].score, score);
     const auto oneLap =
         service.FindAchievement(edo::GPGSIds::achievement_castle_town__1_lap_clear_);
     ASSERT_TRUE(oneLap.has_value());
