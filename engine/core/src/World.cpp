@@ -108,9 +108,26 @@ void World::OnComponentAdded(Component* c) {
 }
 
 void World::AwakeAndEnable(std::vector<Component*>& comps) {
-    std::stable_sort(comps.begin(), comps.end(), [](const Component* a, const Component* b) {
-        return a->mOrderKey < b->mOrderKey;
-    });
+    // Showing or hiding an object sorts a handful of components, and must allocate nothing:
+    // std::stable_sort takes a heap buffer on every call, so short lists take a stable insertion
+    // sort; a scene's load keeps the library's.
+    if (comps.size() > 64) {
+        std::stable_sort(comps.begin(), comps.end(), [](const Component* a, const Component* b) {
+            return a->mOrderKey < b->mOrderKey;
+        });
+        return AwakeAndEnableSorted(comps);
+    }
+    for (size_t i = 1; i < comps.size(); ++i) {
+        Component* c = comps[i];
+        size_t j = i;
+        for (; j > 0 && comps[j - 1]->mOrderKey > c->mOrderKey; --j)
+            comps[j] = comps[j - 1];
+        comps[j] = c;
+    }
+    AwakeAndEnableSorted(comps);
+}
+
+void World::AwakeAndEnableSorted(const std::vector<Component*>& comps) {
     for (Component* c : comps) {
         if (c->mAwoken || c->mDestroying || !c->mGameObject->activeInHierarchy()) continue;
         c->mAwoken = true;
@@ -132,7 +149,15 @@ void World::Adopt(const std::vector<GameObject*>& roots, int scene) {
 }
 
 void World::OnHierarchyActiveChanged(GameObject* go, bool active) {
-    std::vector<Component*> comps;
+    if (mActivationDepth == mActivationLists.size())
+        mActivationLists.push_back(std::make_unique<std::vector<Component*>>());
+    std::vector<Component*>& comps = *mActivationLists[mActivationDepth];
+    comps.clear();
+    ++mActivationDepth;
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{mActivationDepth};
     // Only the part of the tree whose own flags are on changes state with this object.
     auto walk = [&](auto&& self, GameObject* g) -> void {
         if (g != go && !g->mActiveSelf) return;

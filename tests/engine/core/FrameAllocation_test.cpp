@@ -77,6 +77,38 @@ TEST_F(FrameAllocationTest, AWarmFrameMakesNoHeapAllocation) {
     EXPECT_EQ(AllocationsOver(30, 200), 0);
 }
 
+// Showing and hiding parts of a character (a held bomb, a weapon) every frame, with an OnEnable
+// that itself shows another object, as the enemies do.
+TEST_F(FrameAllocationTest, ShowingAndHidingObjectsAllocatesNothing) {
+    struct Shows : engine::Component {
+        engine::GameObject* other = nullptr;
+        void OnEnable() override {
+            if (other) other->SetActive(!other->activeSelf());
+        }
+    };
+    engine::Registry::Register<Shows>("AllocShows");
+    engine::GameObject* other = world().CreateGameObject("other");
+    other->AddComponent<Busy>();
+    std::vector<engine::GameObject*> parts;
+    for (int i = 0; i < 20; ++i) {
+        engine::GameObject* part = world().CreateGameObject("part");
+        part->AddComponent<Busy>();
+        part->AddComponent<Shows>()->other = other;
+        engine::GameObject* child = world().CreateGameObject("child");
+        child->transform().SetParent(&part->transform());
+        child->AddComponent<Busy>();
+        parts.push_back(part);
+    }
+    int frame = 0;
+    const long n = edo::test::AllocationsAfterWarming(30, 200, [&] {
+        for (size_t i = 0; i < parts.size(); ++i)
+            parts[i]->SetActive((frame + static_cast<int>(i)) % 2 == 0);
+        ++frame;
+        Frames(1);
+    });
+    EXPECT_EQ(n, 0);
+}
+
 TEST_F(FrameAllocationTest, InputFromThePlatformOrAReplayAndItsRecordingAllocateNothing) {
     edo::test::TempDir dir;
     engine::InputRecorder recorder;

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,10 +102,15 @@ public:
     static void DeleteDetached(GameObject* root);
 
 private:
+    // Lists of the components whose state an activation changes, one per nesting level (an
+    // OnEnable may switch other objects), kept so that showing and hiding allocates nothing.
+    std::vector<std::unique_ptr<std::vector<Component*>>> mActivationLists;
+    size_t mActivationDepth = 0;
     struct CloneSet;
     static GameObject* CloneInto(CloneSet& set, const GameObject* original);
     void MergeAdded();
     void AwakeAndEnable(std::vector<Component*>& comps);
+    void AwakeAndEnableSorted(const std::vector<Component*>& comps);
     void MakeLive(GameObject* go, int scene, std::vector<Component*>& comps);
     void RunDestroyCallbacks(GameObject* go);
     void RunDestroyCallbacks(Component* c);
