@@ -22,6 +22,7 @@
 #include "game/frontend/DriftingSprite.h"
 #include "game/frontend/FlickerLight.h"
 #include "game/frontend/GalleryShowcase.h"
+#include "game/frontend/LocalizedSprites.h"
 #include "game/frontend/StageSelectManager.h"
 #include "game/frontend/TitleGUIManager.h"
 #include "game/frontend/TitleManager.h"
@@ -80,6 +81,7 @@ void RegisterGameTypes() {
     engine::Registry::Register<VolumeController>("VolumeController");
     engine::Registry::Register<DriftingSprite>("DriftingSprite");
     engine::Registry::Register<FlickerLight>("FlickerLight");
+    engine::Registry::Register<LocalizedSprites>("LocalizedSprites");
     engine::Registry::Register<MoveIsland>("MoveIsland");
     engine::Registry::Register<MoveItem>("MoveItem");
     engine::Registry::Register<RecoverItem>("RecoverItem");

@@ -19,8 +19,9 @@ void ShowPic(engine::Sprite* pic, bool shown) {
     if (pic) pic->gameObject()->SetActive(shown);
 }
 
-void SetPic(engine::Sprite* pic, int page) {
-    if (pic) pic->SetSprite(HelpWindow::PictureName(page));
+void SetPic(const HelpWindow::Parts& parts, int page) {
+    if (parts.pic) parts.pic->SetSprite(HelpWindow::PictureName(page));
+    if (parts.caption) parts.caption->LoadText(page);
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ void HelpWindow::Open(const Parts& parts, const State& state) {
     Show(parts.leftButton, false);
     Show(parts.rightButton, true);
     state.nowHelpPage = 0;
-    SetPic(parts.pic, 0);
+    SetPic(parts, 0);
     ShowPic(parts.pic, false);
     state.isHelpTextPage = true;
     Show(parts.text, true);
@@ -67,7 +68,7 @@ void HelpWindow::Next(const Parts& parts, const State& state) {
             Show(parts.ok, true);
         }
     }
-    SetPic(parts.pic, state.nowHelpPage);
+    SetPic(parts, state.nowHelpPage);
     Show(parts.leftButton, true);
 }
 
@@ -82,7 +83,7 @@ void HelpWindow::Back(const Parts& parts, const State& state) {
         state.nowHelpPage = 0;
         if (state.isHelpTextPage) Show(parts.leftButton, false);
     }
-    SetPic(parts.pic, state.nowHelpPage);
+    SetPic(parts, state.nowHelpPage);
     Show(parts.rightButton, true);
 }
 

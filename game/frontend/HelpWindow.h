@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/sprite/Sprite.h"
+#include "game/interface/AutoTextSetter.h"
 
 namespace edo {
 
@@ -18,6 +19,8 @@ public:
         engine::GameObject* text = nullptr;
         // The title's OK button, shown from the last picture page on; null elsewhere.
         engine::GameObject* ok = nullptr;
+        // The words under the picture, one page of its text per picture page; may be null.
+        AutoTextSetter* caption = nullptr;
     };
     struct State {
         int& nowHelpPage;

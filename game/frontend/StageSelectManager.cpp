@@ -36,12 +36,15 @@ void StageSelectManager::Reflect(engine::TypeBuilder<StageSelectManager>& b) {
         .Field("scoreNumbersEn", &S::scoreNumbersEn)
         .Field("lapNumbersJp", &S::lapNumbersJp)
         .Field("lapNumbersEn", &S::lapNumbersEn)
+        .Field("stageNames", &S::stageNames)
+        .Field("unlockTags", &S::unlockTags)
         .Field("mapSelectGUI", &S::mapSelectGUI)
         .Field("helpWindow", &S::helpWindow)
         .Field("helpLeftButton", &S::helpLeftButton)
         .Field("helpRightButton", &S::helpRightButton)
         .Field("helpPic", &S::helpPic)
         .Field("helpText", &S::helpText)
+        .Field("helpPicCaption", &S::helpPicCaption)
         .Field("AndroidObj", &S::AndroidObj)
         .Field("iOSObj", &S::iOSObj)
         .Field("optionGUI", &S::optionGUI)
@@ -79,7 +82,8 @@ void StageSelectManager::Reflect(engine::TypeBuilder<StageSelectManager>& b) {
 }
 
 HelpWindow::Parts StageSelectManager::Parts() const {
-    return {helpLeftButton.Get(), helpRightButton.Get(), helpPic.Get(), helpText.Get(), nullptr};
+    return {helpLeftButton.Get(), helpRightButton.Get(), helpPic.Get(), helpText.Get(), nullptr,
+            helpPicCaption.Get()};
 }
 
 void StageSelectManager::Start() {
@@ -97,8 +101,15 @@ void StageSelectManager::Start() {
 void StageSelectManager::ChangeStageButton() {
     const bool jp = IsJapaneseDisplay();
     const std::string ending = LanguageSuffix();
-    const Game* game = Game::Instance();
+    Game* game = Game::Instance();
     for (int i = 0; i < kStageNum; ++i) {
+        if (engine::Sprite* name = stageNames[i].Get())
+            name->SetSprite("fe_stage" + TwoDigits(i + 1) + ending);
+        if (engine::Sprite* tag = unlockTags[i].Get()) {
+            const SaveData::StageClearInfo* info = game ? game->GetStageClearInfo(i) : nullptr;
+            const bool unlocked = info && info->isUnlock;
+            tag->SetSprite(std::string(unlocked ? "fe_tag_unlocked" : "fe_tag_locked") + ending);
+        }
         if (engine::GameObject* thum = thumObj[i].Get()) {
             if (auto* sprite = thum->GetComponent<engine::Sprite>())
                 sprite->SetSprite("thum" + TwoDigits(i + 1) + ending);

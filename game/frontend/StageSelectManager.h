@@ -20,11 +20,15 @@ public:
     std::array<engine::Ref<engine::GameObject>, kStageNum> thumObj;
     std::array<engine::Ref<NumberCounter>, kStageNum> scoreNumbersJp, scoreNumbersEn;
     std::array<engine::Ref<NumberCounter>, kStageNum> lapNumbersJp, lapNumbersEn;
+    // The stage names ("fe_stage01_jp" …) and the tags that tell whether a stage's record has been
+    // unlocked yet (every stage can be played either way).
+    std::array<engine::Ref<engine::Sprite>, kStageNum> stageNames, unlockTags;
     engine::Ref<engine::GameObject> mapSelectGUI;
     engine::Ref<engine::GameObject> helpWindow;
     engine::Ref<engine::GameObject> helpLeftButton, helpRightButton;
     engine::Ref<engine::Sprite> helpPic;
     engine::Ref<engine::GameObject> helpText;
+    engine::Ref<AutoTextSetter> helpPicCaption;
     engine::Ref<engine::GameObject> AndroidObj, iOSObj;
     // The options panel, shown in place of the stage buttons while open.
     engine::Ref<engine::GameObject> optionGUI;

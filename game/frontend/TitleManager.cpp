@@ -19,6 +19,7 @@ void TitleManager::Reflect(engine::TypeBuilder<TitleManager>& b) {
         .Field("helpRightButton", &T::helpRightButton)
         .Field("helpPic", &T::helpPic)
         .Field("helpText", &T::helpText)
+        .Field("helpPicCaption", &T::helpPicCaption)
         .Field("helpOk", &T::helpOk)
         .Field("confirmObj", &T::confirmObj)
         .Field("helpTextMaxPage", &T::helpTextMaxPage)
@@ -33,8 +34,8 @@ void TitleManager::Reflect(engine::TypeBuilder<TitleManager>& b) {
 }
 
 HelpWindow::Parts TitleManager::Parts() const {
-    return {helpLeftButton.Get(), helpRightButton.Get(), helpPic.Get(), helpText.Get(),
-            helpOk.Get()};
+    return {helpLeftButton.Get(), helpRightButton.Get(), helpPic.Get(),
+            helpText.Get(),       helpOk.Get(),          helpPicCaption.Get()};
 }
 
 void TitleManager::Start() {

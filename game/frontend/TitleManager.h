@@ -21,6 +21,7 @@ public:
     engine::Ref<engine::GameObject> helpRightButton;
     engine::Ref<engine::Sprite> helpPic;
     engine::Ref<engine::GameObject> helpText;
+    engine::Ref<AutoTextSetter> helpPicCaption;
     engine::Ref<engine::GameObject> helpOk;
     engine::Ref<ConfirmExit> confirmObj;
 

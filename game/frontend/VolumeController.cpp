@@ -8,6 +8,7 @@
 #include "engine/sprite/UIButton.h"
 #include "game/core/Game.h"
 #include "game/core/SoundManager.h"
+#include "game/visual/AutoScaleSprite.h"
 #include "game/visual/UICameraLookup.h"
 
 namespace edo {
@@ -40,6 +41,14 @@ void VolumeController::Start() {
         button->repeatDelay = 0.0f;
         button->repeatInterval = 0.0f;
     }
+    // The slider's parts are fitted to the screen first, so that the cursor placed below is in
+    // the fitted space and no scaler moves it again afterwards.
+    for (engine::GameObject* go : {gameObject(), cursorSprite.Get(),
+                                   barSprite.Get() ? barSprite.Get()->gameObject() : nullptr}) {
+        if (!go) continue;
+        if (auto* s = go->GetComponent<AutoScaleSpriteXY>()) s->Scaling();
+        if (auto* s = go->GetComponent<AutoScaleSprite>()) s->Scaling();
+    }
     if (engine::UICamera* cam = FindUICamera(mCamera, gameObject()))
         mResolutionScale = ScreenRatio(*cam).x;
     // Only shown: the stored value is the truth, and writing it back could only lose precision.
@@ -57,7 +66,8 @@ void VolumeController::Show(float volume) {
     mShown = v;
     const float left = MinPosX(), right = MaxPosX();
     const float range = std::fabs(right - left);
-    if (engine::Sprite* bar = barSprite.Get()) bar->scale = {MaxBarScale() * v, 1.0f, 1.0f};
+    // The bar's height keeps what the screen fitting gave it.
+    if (engine::Sprite* bar = barSprite.Get()) bar->scale.x = MaxBarScale() * v;
     if (engine::GameObject* cursor = cursorSprite.Get()) {
         glm::vec3 p = cursor->transform().localPosition();
         p.x = left + range * v;
