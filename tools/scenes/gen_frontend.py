@@ -466,7 +466,7 @@ def frontend_sprites():
             layer('rect', (19, 12), (2, 20), '#9c7420')]},
     ]
     for i, (jp, en) in enumerate(STAGES):
-        s.append(text_sprite('fe_stage%02d' % (i + 1), jp, en, 26, fill='kogecha', outline=None,
+        s.append(text_sprite('fe_stage%02d' % (i + 1), jp, en, 23, fill='kogecha', outline=None,
                              shadow=False))
         for lang in LANGS:
             s.append({'name': 'thum%02d_%s' % (i + 1, lang), 'size': [190, 112],
@@ -550,6 +550,8 @@ def help_window(root, manager, with_ok, cancel):
 # --- title ------------------------------------------------------------------------------------
 
 TITLE_UI = GUI + '/TitleUI'
+# The tutorial window's manager lives apart: both managers answer "TouchGameStart".
+TITLE_GUI = GUI + '/TitleUI/TitleGUI'
 TITLE_SET = TITLE_UI + '/TitleSet'
 HELP_SET = TITLE_UI + '/HelpSet'
 TUTORIAL = TITLE_UI + '/TutorialWindow'
@@ -560,18 +562,18 @@ def logo():
     return [
         spr('LogoBrush', 'fe_brush', (-10, 150, Z_UI + 0.3), rot=(0, 0, 3)),
         spr('Logo', 'fe_logo_jp', (0, 158, Z_UI), order=2),
-        spr('LogoSeal', 'fe_seal', (268, 196, Z_UI - 0.2), rot=(0, 0, -8), order=3,
+        spr('LogoSeal', 'fe_seal', (318, 206, Z_UI - 0.2), rot=(0, 0, -8), order=3,
             children=[spr('LogoSealText', 'fe_seal_text', (0, 0, -0.1), order=4)]),
         spr('Subtitle', 'fe_subtitle_jp', (0, 76, Z_UI), order=2),
     ]
 
 
 def title_ui():
-    tm, tg = TITLE_UI, TITLE_UI
+    tm, tg = TITLE_UI, TITLE_GUI
     title_kids = logo() + [
         button('StartButton', 'Start', (0, -70, Z_UI), 'TouchGameStart', tm, size=(260, 72)),
-        spr('TapHint', 'fe_tap_jp', (0, -124, Z_UI), order=1),
-        button('TutorialButton', 'Tutorial', (0, -188, Z_UI), 'OpenTutorial', tg,
+        spr('TapHint', 'fe_tap_jp', (0, -132, Z_UI), order=1),
+        button('TutorialButton', 'Tutorial', (0, -200, Z_UI), 'OpenTutorial', tg,
                size=(260, 60), look='button_ai'),
         button('SignInButton', 'SignIn', (-370, -278, Z_UI), 'TouchOK', tm, size=(190, 52),
                look='button_ai', label_size=0.8),
@@ -607,8 +609,8 @@ def title_ui():
            'gameStartButton': TITLE_SET + '/StartButton'}
     localized = {'type': 'LocalizedSprites',
                  'sprites': [TITLE_SET + '/Logo', TITLE_SET + '/Subtitle', TITLE_SET + '/TapHint']}
-    return obj('TitleUI', comps=[manager, gui, localized],
-               children=[title_set, help_set, tutorial])
+    return obj('TitleUI', comps=[manager, localized],
+               children=[title_set, help_set, tutorial, obj('TitleGUI', comps=[gui])])
 
 
 def title_scene():
@@ -643,7 +645,8 @@ def stage_card(i):
         spr('LapPlate', 'fe_plate', (0, -98, -0.1), sliced=(186, 40), order=1, children=[
             text('LapCaption', 'ui/HighLap', (-44, 1, -0.1), size=0.62)] + [
             dict(c, position=[0, 0, -0.1]) for c in lang_counters[1::2]]),
-        spr('Tag', 'fe_tag_locked_jp', (0, 26, -0.2), order=2),
+        spr('TagPlate', 'fe_plate', (0, 28, -0.15), sliced=(188, 26), order=2),
+        spr('Tag', 'fe_tag_locked_jp', (0, 28, -0.2), order=3),
     ]
     press = {'type': 'UIButton', 'target': SELECT, 'pressMessage': 'SelectSt%02d' % n,
              'pressedColor': [0.86, 0.86, 0.86, 1], 'pressedScale': [0.97, 0.97, 1]}
