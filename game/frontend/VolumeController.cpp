@@ -81,7 +81,13 @@ void VolumeController::SetVolume(float volume) {
 }
 
 void VolumeController::SetVolumeFromPosition(float posX) {
-    const float x = posX - static_cast<float>(engine::Input::screenWidth()) * 0.5f;
+    // The touch from the screen's centre, in the interface camera's units: on a window that is
+    // posX − width / 2; without one the camera keeps its design size while input has pixels.
+    const engine::UICamera* cam = mCamera.Get();
+    const glm::vec2 native = cam ? cam->nativeResolution : engine::UICamera::kDefaultNative;
+    const glm::vec2 screen(static_cast<float>(engine::Input::screenWidth()),
+                           static_cast<float>(engine::Input::screenHeight()));
+    const float x = engine::UICamera::ScreenToSpace({posX, 0.0f}, screen, native).x;
     const float left = MinPosX(), right = MaxPosX();
     const float range = std::fabs(right - left);
     float v = 0.0f;
