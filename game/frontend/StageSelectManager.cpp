@@ -107,7 +107,8 @@ void StageSelectManager::ChangeStageButton() {
             name->SetSprite("fe_stage" + TwoDigits(i + 1) + ending);
         if (engine::Sprite* tag = unlockTags[i].Get()) {
             const SaveData::StageClearInfo* info = game ? game->GetStageClearInfo(i) : nullptr;
-            const bool unlocked = info && info->isUnlock;
+            // The first stage is open from the start, even before its record has been written.
+            const bool unlocked = i == 0 || (info && info->isUnlock);
             tag->SetSprite(std::string(unlocked ? "fe_tag_unlocked" : "fe_tag_locked") + ending);
         }
         if (engine::GameObject* thum = thumObj[i].Get()) {

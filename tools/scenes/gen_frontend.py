@@ -633,9 +633,9 @@ def stage_card(i):
     lang_counters = []
     for lang in ('Jp', 'En'):
         lang_counters.append(obj('Score' + lang, children=[
-            hud.counter('ScoreNumbers' + lang, 'hud_num_', 4, -6, 21, 0)]))
+            hud.counter('ScoreNumbers%s%d' % (lang, n), 'hud_num_', 4, -6, 21, 0)]))
         lang_counters.append(obj('Lap' + lang, children=[
-            hud.counter('LapNumbers' + lang, 'hud_num_', 2, 57, 21, 0)]))
+            hud.counter('LapNumbers%s%d' % (lang, n), 'hud_num_', 2, 57, 21, 0)]))
     kids = [
         spr('Thum', 'thum%02d_jp' % n, (0, 72, -0.1), order=1),
         spr('Name', 'fe_stage%02d_jp' % n, (0, -4, -0.1), order=1),
@@ -712,13 +712,13 @@ def select_ui():
     manager = {
         'type': 'StageSelectManager',
         'thumObj': [MAP + '/Stage%02d/Thum' % (i + 1) for i in range(4)],
-        'scoreNumbersJp': [MAP + '/Stage%02d/ScorePlate/ScoreJp/ScoreNumbersJp' % (i + 1)
+        'scoreNumbersJp': [MAP + '/Stage%02d/ScorePlate/ScoreJp/ScoreNumbersJp%d' % (i + 1, i + 1)
                            for i in range(4)],
-        'scoreNumbersEn': [MAP + '/Stage%02d/ScorePlate/ScoreEn/ScoreNumbersEn' % (i + 1)
+        'scoreNumbersEn': [MAP + '/Stage%02d/ScorePlate/ScoreEn/ScoreNumbersEn%d' % (i + 1, i + 1)
                            for i in range(4)],
-        'lapNumbersJp': [MAP + '/Stage%02d/LapPlate/LapJp/LapNumbersJp' % (i + 1)
+        'lapNumbersJp': [MAP + '/Stage%02d/LapPlate/LapJp/LapNumbersJp%d' % (i + 1, i + 1)
                          for i in range(4)],
-        'lapNumbersEn': [MAP + '/Stage%02d/LapPlate/LapEn/LapNumbersEn' % (i + 1)
+        'lapNumbersEn': [MAP + '/Stage%02d/LapPlate/LapEn/LapNumbersEn%d' % (i + 1, i + 1)
                          for i in range(4)],
         'stageNames': [MAP + '/Stage%02d/Name' % (i + 1) for i in range(4)],
         'unlockTags': [MAP + '/Stage%02d/Tag' % (i + 1) for i in range(4)],
