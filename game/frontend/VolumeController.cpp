@@ -127,13 +127,20 @@ void VolumeController::OnTouchTrack() {
     SetVolumeFromPosition(Game::GetTouchPosition().x);
 }
 
+// Steps land on whole tenths (53 goes down to 50 and up to 60), so a player can always come back
+// to where they were.
 void VolumeController::VolumeDown() {
-    // Steps land on whole tenths, so a player can always come back to where they were.
-    SetVolume(std::round(mShown / kStep - 1.0f) * kStep);
+    SetVolume((std::ceil(mShown / kStep - kStepSlack) - 1.0f) * kStep);
+    PlayStepSound();
 }
 
 void VolumeController::VolumeUp() {
-    SetVolume(std::round(mShown / kStep + 1.0f) * kStep);
+    SetVolume((std::floor(mShown / kStep + kStepSlack) + 1.0f) * kStep);
+    PlayStepSound();
+}
+
+void VolumeController::PlayStepSound() {
+    // The effects slider lets the player hear the new level.
     if (SoundManager* sm = SoundManager::Instance(); sm && volumeType == VolumeType::SE)
         sm->PlaySE("Decide");
 }

@@ -16,6 +16,8 @@ public:
     enum class VolumeType { BGM = 0, SE = 1 };
     // The step of the step buttons, as a fraction of the whole.
     static constexpr float kStep = 0.1f;
+    // A volume within this many steps of a whole tenth counts as on it.
+    static constexpr float kStepSlack = 0.001f;
 
     VolumeType volumeType = VolumeType::BGM;
     float minPosX = -200.0f;
@@ -47,6 +49,7 @@ public:
 private:
     float StoredVolume() const;
     void Show(float volume);
+    void PlayStepSound();
 
     engine::Ref<engine::UICamera> mCamera;
     float mResolutionScale = 1.0f;

@@ -19,6 +19,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Frame.h"
 #include "engine/sprite/UIButton.h"
+#include "engine/sprite/UICamera.h"
 #include "engine/sprite/UIFocusScope.h"
 #include "game/core/Game.h"
 #include "game/player/AutoMenuPlayer.h"
@@ -43,13 +44,21 @@ protected:
     void TearDown() override { Stop(); }
 
     // The program's start: the engine, the title scene and its first frame.
-    void Start(engine::Platform::Language language = engine::Platform::Language::English) {
+    void Start(engine::Platform::Language language = engine::Platform::Language::English,
+               glm::ivec2 screen = {0, 0}) {
         Stop();
         engine::Engine::Options o;
         o.contentRoot = EDO_CONTENT_DIR;
         o.dataPath = data.str();
         o.language = language;
         eng = std::make_unique<engine::Engine>(o);
+        // A window of that size: the interface is laid out for it, and input comes in its pixels.
+        if (screen.x > 0) {
+            engine::UICamera::SetScreenSize(glm::vec2(screen));
+            mInput.screen = {screen.x, screen.y, 96.0f};
+        } else {
+            mInput.screen = engine::InputScreen{};
+        }
         service = std::make_unique<LocalGameService>(
             LocalGameService::Config{data.str(), {}, {}, {}, {}});
         GameService::Install(service.get());
