@@ -523,10 +523,11 @@ def help_window(root, manager, with_ok, cancel):
     w = root + '/HelpPanel'
     kids = [
         ribbon('HelpRibbon', 'HelpTitle', (0, 212, -0.1), 260),
-        body('HelpText', 'HelpText', (0, 8, -0.1), pages=1, wrap=560),
+        body('HelpText', 'HelpText', (0, 4, -0.1), pages=1, wrap=620),
+        # The caption hangs from the picture, so it is shown and hidden with it.
         spr('HelpPic', 'help00_jp', (0, 40, -0.1), coll=HELP, order=1, active=False,
-            sscale=(1.25, 1.25, 1)),
-        body('HelpPicCaption', 'HelpPicture', (0, -118, -0.1), pages=6, wrap=560),
+            sscale=(1.25, 1.25, 1),
+            children=[body('HelpPicCaption', 'HelpPicture', (0, -158, -0.1), pages=6, wrap=600)]),
         button('HelpLeft', None, (-250, -190, -0.1), 'backHelpPage', manager, size=None,
                look='button_page_next', flip_x=True),
         button('HelpRight', None, (250, -190, -0.1), 'nextHelpPage', manager, size=None,
@@ -544,7 +545,7 @@ def help_window(root, manager, with_ok, cancel):
     return scope, [panel, frame], {
         'helpLeftButton': w + '/HelpLeft', 'helpRightButton': w + '/HelpRight',
         'helpPic': w + '/HelpPic', 'helpText': w + '/HelpText',
-        'helpPicCaption': w + '/HelpPicCaption'}
+        'helpPicCaption': w + '/HelpPic/HelpPicCaption'}
 
 
 # --- title ------------------------------------------------------------------------------------
@@ -676,7 +677,8 @@ def option_window():
                             {'type': 'VolumeController', 'volumeType': k,
                              'barSprite': slider + '/Bar', 'cursorSprite': slider + '/Cursor'}],
                         children=[
-            spr('Bar', 'fe_slider_fill', (-200, 0, -0.1), xy=True, order=3, sscale=(25, 1, 1)),
+            spr('Bar', 'fe_slider_fill', (-200, 0, -0.1), xy=True, order=3, sscale=(25, 1, 1),
+                pivot=(0, 0.5)),
             spr('Cursor', 'fe_slider_cursor', (200, 0, -0.2), xy=True, order=4)]))
     panel_kids.append(button('OptionClose', 'Close', (0, -172, -0.1), 'CloseOption', SELECT,
                              size=(200, 60)))
