@@ -130,8 +130,11 @@ TEST_F(TitleTest, TheHelpPagesThroughItsPicturesInBothLanguages) {
             ASSERT_NE(Find("HelpPic"), nullptr);
             const auto* pic = Find("HelpPic")->GetComponent<engine::Sprite>();
             EXPECT_EQ(pic->spriteName, "help0" + std::to_string(r.page) + ending);
+            EXPECT_EQ(Shown("HelpPicCaption"), !r.textPage);
             const auto* caption = Find("HelpPicCaption")->GetComponent<engine::TextMesh>();
-            EXPECT_FALSE(caption->text().empty());
+            if (!r.textPage) {
+                EXPECT_FALSE(caption->text().empty());
+            }
             captions.push_back(caption->text());
         }
         const auto* page = Find("HelpText")->GetComponent<engine::TextMesh>();
