@@ -9,6 +9,7 @@
 # draws in front. The painted town stretches with the screen (x/y scalers); everything a player
 # reads or presses keeps its shape (the plain scaler). Every window has a focus scope, so the
 # keys and the pad reach each button, Enter presses and Escape steps back.
+import json
 import os
 import random
 import sys
@@ -22,6 +23,7 @@ OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content')
 
 FE = 'FrontEnd'
+SEL = 'FrontEndSelect'
 TOWN = 'FrontEndTown'
 HELP = 'FrontEndHelp'
 GUI = 'GUICamera'
@@ -46,11 +48,15 @@ def spr(name, sprite_name, pos, coll=FE, xy=False, order=0, sscale=None, flip_x=
 
 
 def button(name, label, pos, message, target, size=(220, 64), look='button_shu', coll='InGame',
-           more=None, label_size=1.0, flip_x=False, children=()):
+           more=None, label_size=1.0, flip_x=False, children=(), picture_label=False):
     press = {'type': 'UIButton', 'target': target, 'pressMessage': message,
              'pressedColor': [0.82, 0.82, 0.82, 1], 'pressedScale': [0.95, 0.95, 1]}
     press.update(more or {})
-    kids = [text(name + 'Label', 'ui/' + label, (0, 2, -0.1), size=label_size)] if label else []
+    if picture_label:
+        kids = [spr(name + 'Label', 'fe_label_%s_jp' % label.lower(), (0, 2, -0.1), order=2,
+                    sscale=(label_size, label_size, 1))]
+    else:
+        kids = [text(name + 'Label', 'ui/' + label, (0, 2, -0.1), size=label_size)] if label else []
     return spr(name, look, pos, coll=coll, comps=[press], children=kids + list(children),
                sliced=size, order=1, flip_x=flip_x)
 
@@ -152,21 +158,24 @@ def backdrop_sprites():
          'fill': vgrad('#1c1a47', '#7a4579', '#f39a5c')},
         {'name': 'fe_ground', 'shape': 'rect', 'size': [16, 64],
          'fill': vgrad('#231a33', '#120d1a')},
-        {'name': 'fe_sun', 'size': [240, 240], 'layers': [
-            layer('circle', (0, 0), (240, 240), '#ffc98a26'),
-            layer('circle', (45, 45), (150, 150), '#ffd49a40'),
-            layer('circle', (78, 78), (84, 84), vgrad('#fff3c8', '#ffc46a', '#ff9b4a')),
+        # The soft shapes are drawn at half size and shown at twice it: their edges are gradients
+        # and haze, which lose nothing, and the page the title loads stays small.
+        {'name': 'fe_sun', 'size': [120, 120], 'layers': [
+            layer('circle', (0, 0), (120, 120), '#ffc98a26'),
+            layer('circle', (12, 12), (96, 96), '#ffcf9228'),
+            layer('circle', (23, 23), (74, 74), '#ffd49a40'),
+            layer('circle', (39, 39), (42, 42), vgrad('#fff3c8', '#ffc46a', '#ff9b4a')),
         ]},
         {'name': 'fe_star', 'shape': 'circle', 'size': [4, 4], 'fill': '#fff4e6'},
-        {'name': 'fe_mountains', 'size': [960, 210], 'layers': [
-            layer('triangle', (560, 110), (520, 100), vgrad('haze', 'fuji_low')),
-            layer('triangle', (-140, 120), (460, 90), vgrad('haze', 'fuji_low')),
-            # The mountain: its snow follows the slope (half-width 270 over 200).
-            layer('triangle', (100, 10), (540, 200), vgrad('fuji', 'fuji_low')),
-            layer('triangle', (314, 10), (112, 41), vgrad('#fbf1f4', '#e8c8da')),
-            layer('triangle', (330, 46), (24, 10), '#e8c8da', direction='down'),
-            layer('triangle', (360, 46), (20, 9), '#e8c8da', direction='down'),
-            layer('triangle', (384, 46), (24, 10), '#e8c8da', direction='down'),
+        {'name': 'fe_mountains', 'size': [480, 105], 'layers': [
+            layer('triangle', (280, 55), (260, 50), vgrad('haze', 'fuji_low')),
+            layer('triangle', (-70, 60), (230, 45), vgrad('haze', 'fuji_low')),
+            # The mountain: its snow follows the slope (half-width 135 over 100).
+            layer('triangle', (50, 5), (270, 100), vgrad('fuji', 'fuji_low')),
+            layer('triangle', (157, 5), (56, 20.5), vgrad('#fbf1f4', '#e8c8da')),
+            layer('triangle', (165, 23), (12, 5), '#e8c8da', direction='down'),
+            layer('triangle', (180, 23), (10, 4.5), '#e8c8da', direction='down'),
+            layer('triangle', (192, 23), (12, 5), '#e8c8da', direction='down'),
         ]},
         {'name': 'fe_cloud_a', 'size': [220, 44], 'layers': [
             layer('circle', (0, 16), (120, 26), '#f7b9a6b0'),
@@ -240,7 +249,7 @@ def town_rows():
 def backdrop(with_castle=True):
     kids = [
         spr('Sky', 'fe_sky', (0, 60, Z_SKY), xy=True, coll=TOWN, sscale=(60.5, 1.8, 1)),
-        spr('Sun', 'fe_sun', (-250, -92, Z_SUN), xy=True, coll=TOWN),
+        spr('Sun', 'fe_sun', (-250, -92, Z_SUN), xy=True, coll=TOWN, sscale=(2, 2, 1)),
     ]
     rnd = random.Random(8)
     for i in range(14):
@@ -248,7 +257,8 @@ def backdrop(with_castle=True):
         kids.append(spr('Star%d' % i, 'fe_star', (sx, sy, Z_SKY - 0.5), xy=True, coll=TOWN,
                         comps=[{'type': 'FlickerLight', 'low': 0.15, 'high': 0.8,
                                 'phase': round(rnd.uniform(0, 6), 2)}]))
-    kids.append(spr('Mountains', 'fe_mountains', (40, -60, Z_MOUNTAIN), xy=True, coll=TOWN))
+    kids.append(spr('Mountains', 'fe_mountains', (40, -60, Z_MOUNTAIN), xy=True, coll=TOWN,
+                    sscale=(2, 2, 1)))
     clouds = [('fe_cloud_a', -320, 150, 6), ('fe_cloud_b', 180, 205, 4), ('fe_cloud_a', 420, 95, 7),
               ('fe_cloud_b', -80, 40, 5), ('fe_cloud_b', 330, 265, 3)]
     for i, (name, cx, cy, speed) in enumerate(clouds):
@@ -429,8 +439,43 @@ def town_sprites():
     return {'scale': [1, 2], 'palette': PALETTE, 'sprites': backdrop_sprites()}
 
 
+# The interface looks the front end shares with the stage interface, copied from its source, so
+# that the title draws from two pages of its own and loads no other.
+SHARED_LOOKS = ['window_washi', 'ribbon_shu', 'ribbon_ai', 'button_shu', 'button_ai',
+                'button_page_next', 'focus_ring', 'dim', 'touch_cover']
+
+
+def shared_looks():
+    src = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content',
+                       'sprites', 'InGame.json')
+    with open(src, encoding='utf-8') as f:
+        ingame = json.load(f)
+    by_name = {e.get('name'): e for e in ingame['sprites']}
+    return ingame['palette'], [by_name[n] for n in SHARED_LOOKS]
+
+
+# The title's button labels are pictures rather than run-time text: its first frame then lays out
+# no text at all, which keeps the cold start short. Their words are the labels' texts.
+TITLE_LABELS = ['Start', 'Tutorial', 'SignIn', 'SignOut']
+
+
+def ui_text(lang, name):
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content', 'Text',
+                        lang, 'ui', name + '.txt')
+    with open(path, encoding='utf-8') as f:
+        return f.read().strip()
+
+
+def label_sprites():
+    return [{'name': 'fe_label_' + n.lower(), 'text_jp': ui_text('jp', n),
+             'text_en': ui_text('en', n), 'font': 'bold', 'size': 26, 'fill': 'shikkui',
+             'outline': {'color': 'sumi', 'width': 3},
+             'shadow': {'color': '#1e161288', 'offset': [0, 2]}} for n in TITLE_LABELS]
+
+
 def frontend_sprites():
-    s = [
+    palette, looks = shared_looks()
+    s = looks + label_sprites() + [
         text_sprite('fe_logo', '江戸ランナー', 'EDO RUNNER', 104,
                     fill=vgrad('#fff6dc', '#f5d27a', '#cf862c'), outline=('sumi', 9), shadow=False),
         {'name': 'fe_brush', 'size': [660, 96], 'layers': [
@@ -455,6 +500,14 @@ def frontend_sprites():
             layer('rounded_rect', (6, 6), (84, 84), outline={'color': 'kin', 'width': 1.5}, radius=10)]},
         {'name': 'fe_plate', 'size': [48, 48], 'slice': 14, 'layers': [
             layer('rounded_rect', (0, 0), (48, 48), '#1e1612b0', radius=12)]},
+    ]
+    merged = dict(palette)
+    merged.update(PALETTE)
+    return {'scale': [1, 2], 'palette': merged, 'sprites': s}
+
+
+def select_sprites():
+    s = [
         {'name': 'fe_slider_track', 'size': [420, 24], 'slice': [12, 0, 12, 0], 'layers': [
             layer('bar', (0, 0), (420, 24), '#1e1612a8', outline={'color': 'kin', 'width': 2})]},
         {'name': 'fe_slider_fill', 'shape': 'rect', 'size': [16, 14], 'pivot': [0, 0.5],
@@ -572,14 +625,15 @@ def logo():
 def title_ui():
     tm, tg = TITLE_UI, TITLE_GUI
     title_kids = logo() + [
-        button('StartButton', 'Start', (0, -70, Z_UI), 'TouchGameStart', tm, size=(260, 72)),
+        button('StartButton', 'Start', (0, -70, Z_UI), 'TouchGameStart', tm, size=(260, 72),
+               picture_label=True),
         spr('TapHint', 'fe_tap_jp', (0, -132, Z_UI), order=1),
         button('TutorialButton', 'Tutorial', (0, -200, Z_UI), 'OpenTutorial', tg,
-               size=(260, 60), look='button_ai'),
+               size=(260, 60), look='button_ai', picture_label=True),
         button('SignInButton', 'SignIn', (-370, -278, Z_UI), 'TouchOK', tm, size=(190, 52),
-               look='button_ai', label_size=0.8),
+               look='button_ai', label_size=0.85, picture_label=True),
         button('SignOutButton', 'SignOut', (370, -278, Z_UI), 'TouchCancel', tm, size=(190, 52),
-               look='button_ai', label_size=0.8),
+               look='button_ai', label_size=0.85, picture_label=True),
     ]
     t_scope, t_frame = focus(TITLE_SET, 'StartButton', cancel='OpenConfirmExit', target=EXIT)
     title_set = obj('TitleSet', comps=[t_scope], children=title_kids + [t_frame])
@@ -609,7 +663,9 @@ def title_ui():
     gui = {'type': 'TitleGUIManager', 'tutorialWindow': TUTORIAL,
            'gameStartButton': TITLE_SET + '/StartButton'}
     localized = {'type': 'LocalizedSprites',
-                 'sprites': [TITLE_SET + '/Logo', TITLE_SET + '/Subtitle', TITLE_SET + '/TapHint']}
+                 'sprites': [TITLE_SET + '/Logo', TITLE_SET + '/Subtitle', TITLE_SET + '/TapHint'] +
+                 [TITLE_SET + '/%s/%sLabel' % (b, b) for b in
+                  ('StartButton', 'TutorialButton', 'SignInButton', 'SignOutButton')]}
     return obj('TitleUI', comps=[manager, localized],
                children=[title_set, help_set, tutorial, obj('TitleGUI', comps=[gui])])
 
@@ -638,8 +694,8 @@ def stage_card(i):
         lang_counters.append(obj('Lap' + lang, children=[
             hud.counter('LapNumbers%s%d' % (lang, n), 'hud_num_', 2, 57, 21, 0)]))
     kids = [
-        spr('Thum', 'thum%02d_jp' % n, (0, 72, -0.1), order=1),
-        spr('Name', 'fe_stage%02d_jp' % n, (0, -4, -0.1), order=1),
+        spr('Thum', 'thum%02d_jp' % n, (0, 72, -0.1), coll=SEL, order=1),
+        spr('Name', 'fe_stage%02d_jp' % n, (0, -4, -0.1), coll=SEL, order=1),
         spr('ScorePlate', 'fe_plate', (0, -52, -0.1), sliced=(186, 40), order=1, children=[
             text('ScoreCaption', 'ui/HighScore', (-44, 1, -0.1), size=0.62)] + [
             dict(c, position=[0, 0, -0.1]) for c in lang_counters[0::2]]),
@@ -647,7 +703,7 @@ def stage_card(i):
             text('LapCaption', 'ui/HighLap', (-44, 1, -0.1), size=0.62)] + [
             dict(c, position=[0, 0, -0.1]) for c in lang_counters[1::2]]),
         spr('TagPlate', 'fe_plate', (0, 28, -0.15), sliced=(188, 26), order=2),
-        spr('Tag', 'fe_tag_locked_jp', (0, 28, -0.2), order=3),
+        spr('Tag', 'fe_tag_locked_jp', (0, 28, -0.2), coll=SEL, order=3),
     ]
     press = {'type': 'UIButton', 'target': SELECT, 'pressMessage': 'SelectSt%02d' % n,
              'pressedColor': [0.86, 0.86, 0.86, 1], 'pressedScale': [0.97, 0.97, 1]}
@@ -671,15 +727,15 @@ def option_window():
                                  more={'repeatMessage': 'VolumeUp', 'repeatDelay': 0.4,
                                        'repeatInterval': 0.12}))
         slider = OPTION + '/' + kind + 'Slider'
-        rows.append(spr(kind + 'Slider', 'fe_slider_track', (0, y - 6, Z_WINDOW - 0.2), xy=True,
+        rows.append(spr(kind + 'Slider', 'fe_slider_track', (0, y - 6, Z_WINDOW - 0.2), xy=True, coll=SEL,
                         order=2, comps=[
                             {'type': 'UIButton', 'focusable': False, 'size': [460, 56]},
                             {'type': 'VolumeController', 'volumeType': k,
                              'barSprite': slider + '/Bar', 'cursorSprite': slider + '/Cursor'}],
                         children=[
-            spr('Bar', 'fe_slider_fill', (-200, 0, -0.1), xy=True, order=3, sscale=(25, 1, 1),
+            spr('Bar', 'fe_slider_fill', (-200, 0, -0.1), xy=True, coll=SEL, order=3, sscale=(25, 1, 1),
                 pivot=(0, 0.5)),
-            spr('Cursor', 'fe_slider_cursor', (200, 0, -0.2), xy=True, order=4)]))
+            spr('Cursor', 'fe_slider_cursor', (200, 0, -0.2), xy=True, coll=SEL, order=4)]))
     panel_kids.append(button('OptionClose', 'Close', (0, -172, -0.1), 'CloseOption', SELECT,
                              size=(200, 60)))
     scope, frame = focus(OPTION, 'OptionPanel/BGMUp', cancel='CloseOption', target=SELECT)
@@ -739,6 +795,20 @@ def select_scene():
     return {'objects': scene_base() + [gui]}
 
 
+def own_looks(o):
+    """Points the shared looks at the front end's own copies."""
+    if isinstance(o, dict):
+        if o.get('type') == 'Sprite' and o.get('collection') == 'InGame' and \
+                o.get('spriteName') in SHARED_LOOKS:
+            o['collection'] = FE
+        for v in o.values():
+            own_looks(v)
+    elif isinstance(o, list):
+        for v in o:
+            own_looks(v)
+    return o
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'w', encoding='utf-8') as f:
@@ -746,9 +816,10 @@ def write(path, data):
 
 
 def main():
-    write(os.path.join(OUT, 'scenes', 'Title.json'), title_scene())
-    write(os.path.join(OUT, 'scenes', 'StageSelect.json'), select_scene())
+    write(os.path.join(OUT, 'scenes', 'Title.json'), own_looks(title_scene()))
+    write(os.path.join(OUT, 'scenes', 'StageSelect.json'), own_looks(select_scene()))
     write(os.path.join(OUT, 'sprites', 'FrontEnd.json'), frontend_sprites())
+    write(os.path.join(OUT, 'sprites', 'FrontEndSelect.json'), select_sprites())
     write(os.path.join(OUT, 'sprites', 'FrontEndTown.json'), town_sprites())
     write(os.path.join(OUT, 'sprites', 'FrontEndHelp.json'), help_pictures())
 
