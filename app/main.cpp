@@ -66,6 +66,8 @@ struct Options {
     std::string replay;
     std::string screenshot;
     int64_t screenshotFrame = 1;
+    int windowWidth = 1280;
+    int windowHeight = 720;
 };
 
 std::string ExecutableDir() {
@@ -250,7 +252,7 @@ int RunHeadless(engine::Engine& eng, const Options& o, InputSource& src) {
     return RunStatus(eng);
 }
 
-bool OpenWindow(Window& w) {
+bool OpenWindow(Window& w, int width, int height) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     // Each press is seen once: mouse drags become touches here, not in SDL, and touches do not
     // come back as mouse events.
@@ -261,9 +263,9 @@ bool OpenWindow(Window& w) {
         return false;
     }
     engine::GraphicsDevice::PrepareWindow();
-    w.window =
-        SDL_CreateWindow("Edo Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+    w.window = SDL_CreateWindow(
+        "Edo Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
     if (!w.window) {
         engine::Log::Error("cannot open a window: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -392,10 +394,23 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber)
         ->needs(shot);
     shot->excludes("--headless");
+    std::string windowSize;
+    app.add_option("--window-size", windowSize,
+                   "Window size as WIDTHxHEIGHT (default 1280x720), e.g. a phone's 2400x1080")
+        ->check([](const std::string& v) -> std::string {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 160 ||
+                h < 120 || w > 8192 || h > 8192)
+                return "expected WIDTHxHEIGHT, each 160..8192 (120.. for the height)";
+            return "";
+        });
     record->excludes(replay);
     replay->excludes(record);
     autoplay->excludes(replay);
     CLI11_PARSE(app, argc, argv);
+    if (!windowSize.empty())
+        std::sscanf(windowSize.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight);
 
     engine::LogLevel level = engine::LogLevel::Info;
     engine::Log::ParseLevel(o.logLevel, level);
@@ -448,13 +463,15 @@ int main(int argc, char** argv) {
                                        : engine::Platform::DetectSystemLanguage();
         if (o.debugBuild) eo.debugBuild = true;
         engine::Engine eng(eo);
+        // Web pages open in the system's browser only from a window; headless runs record them.
+        if (!o.headless) engine::Platform::SetOpensBrowser(true);
         engine::Log::Info("Edo Runner starting: content {}, data {}", eo.contentRoot,
                           engine::Platform::persistentDataPath());
         // Sign-in, leaderboards, achievements and analytics, until the engine goes.
         edo::DesktopServices services(engine::Platform::persistentDataPath());
         Window window;
         try {
-            if (!o.headless && !OpenWindow(window)) {
+            if (!o.headless && !OpenWindow(window, o.windowWidth, o.windowHeight)) {
                 status = 1;
             } else {
                 // The first scene loads with the screen it will be shown on.

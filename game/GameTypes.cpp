@@ -2,7 +2,11 @@
 
 #include "engine/core/Registry.h"
 #include "game/cameras/BGCamera.h"
+#include "game/cameras/BallCamera.h"
 #include "game/cameras/CameraBase.h"
+#include "game/cameras/GameEndCamera.h"
+#include "game/cameras/LookdownCamera.h"
+#include "game/cameras/PlayerCamera.h"
 #include "game/core/Fade.h"
 #include "game/core/Game.h"
 #include "game/core/SoundManager.h"
@@ -23,6 +27,8 @@
 #include "game/frontend/FlickerLight.h"
 #include "game/frontend/GalleryShowcase.h"
 #include "game/frontend/LocalizedSprites.h"
+#include "game/frontend/MoreGameView.h"
+#include "game/frontend/OneClickView.h"
 #include "game/frontend/StageSelectManager.h"
 #include "game/frontend/TitleGUIManager.h"
 #include "game/frontend/TitleManager.h"
@@ -82,6 +88,8 @@ void RegisterGameTypes() {
     engine::Registry::Register<DriftingSprite>("DriftingSprite");
     engine::Registry::Register<FlickerLight>("FlickerLight");
     engine::Registry::Register<LocalizedSprites>("LocalizedSprites");
+    engine::Registry::Register<OneClickView>("OneClickView");
+    engine::Registry::Register<MoreGameView>("MoreGameView");
     engine::Registry::Register<MoveIsland>("MoveIsland");
     engine::Registry::Register<MoveItem>("MoveItem");
     engine::Registry::Register<RecoverItem>("RecoverItem");
@@ -99,6 +107,10 @@ void RegisterGameTypes() {
     engine::Registry::Register<CameraBase>("CameraBase");
     engine::Registry::Register<NinjaCamera, CameraBase>("NinjaCamera");
     engine::Registry::Register<BGCamera, CameraBase>("BGCamera");
+    engine::Registry::Register<LookdownCamera, CameraBase>("LookdownCamera");
+    engine::Registry::Register<PlayerCamera, CameraBase>("PlayerCamera");
+    engine::Registry::Register<BallCamera, CameraBase>("BallCamera");
+    engine::Registry::Register<GameEndCamera, CameraBase>("GameEndCamera");
     RegisterInterfaceTypes();
     RegisterServiceTypes();
     RegisterEnemyTypes();

@@ -209,5 +209,14 @@ void Game::StageUnlock(int stage) {
     if (ValidStage(stage, "StageUnlock"))
         saveData.ninjaStageInfo[static_cast<size_t>(stage)].isUnlock = true;
 }
+int Game::GetClearRank(int stage) const {
+    return ValidStage(stage, "GetClearRank")
+               ? saveData.ninjaStageInfo[static_cast<size_t>(stage)].clearRank
+               : 0;
+}
+void Game::SetClearRank(int stage, int rank) {
+    if (ValidStage(stage, "SetClearRank"))
+        saveData.ninjaStageInfo[static_cast<size_t>(stage)].clearRank = rank;
+}
 
 }  // namespace edo

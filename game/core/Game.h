@@ -80,6 +80,13 @@ public:
     void SetHighLap(int stage, int lap);
     SaveData::StageClearInfo* GetStageClearInfo(int stage);
     void StageUnlock(int stage);
+    // Stored with the player's and the stages' records; nothing in the runner reads them.
+    bool IsLookdownCameraUsed() const { return saveData.playerData.isLookdownCameraUsed; }
+    void SetIsLookdownCameraUsed(bool v) { saveData.playerData.isLookdownCameraUsed = v; }
+    bool IsClubSelectUsed() const { return saveData.playerData.isClubSelectUsed; }
+    void SetIsClubSelectUsed(bool v) { saveData.playerData.isClubSelectUsed = v; }
+    int GetClearRank(int stage) const;
+    void SetClearRank(int stage, int rank);
 
     void Awake() override;
     void Start() override;

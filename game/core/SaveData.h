@@ -136,6 +136,10 @@ public:
         void SetObjectDestroyCount(int v) { objectDestroyCount = v; }
         int CoinGetCount() const { return coinGetCount; }
         void SetCoinGetCount(int v) { coinGetCount = v; }
+        bool IsLookdownCameraUsed() const { return isLookdownCameraUsed; }
+        void SetIsLookdownCameraUsed(bool v) { isLookdownCameraUsed = v; }
+        bool IsClubSelectUsed() const { return isClubSelectUsed; }
+        void SetIsClubSelectUsed(bool v) { isClubSelectUsed = v; }
 
         void Save(SaveWriter& w) const;
         // `version` is the one the file starts with; it decides whether the counters are there.
@@ -173,6 +177,8 @@ public:
         void SetHighScore(int v) { highScore = v; }
         int HighLap() const { return highLap; }
         void SetHighLap(int v) { highLap = v; }
+        int ClearRank() const { return clearRank; }
+        void SetClearRank(int v) { clearRank = v; }
 
         void Save(SaveWriter& w) const;
         void Load(SaveReader& r);

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "game/core/Game.h"
 #include "game/interface/DisplayLanguage.h"
+#include "game/interface/PanelVisibility.h"
 #include "game/interface/ProductionManager.h"
 #include "game/player/NinjaPlayer.h"
 #include "game/visual/UICameraLookup.h"
@@ -14,14 +15,6 @@
 namespace edo {
 
 namespace {
-
-void SetShown(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-
-bool Shown(const engine::GameObject* go) {
-    return go && go->activeSelf();
-}
 
 engine::Sprite* SpriteOn(engine::GameObject* go) {
     return go ? go->GetComponent<engine::Sprite>() : nullptr;

@@ -4,13 +4,15 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace edo {
 
 void NumberCounter::Reflect(engine::TypeBuilder<NumberCounter>& b) {
     b.Field("baseSpriteName", &NumberCounter::baseSpriteName)
         .Field("numbers", &NumberCounter::numbers)
-        .Field("align", &NumberCounter::align);
+        .Field("align", &NumberCounter::align)
+        .Field("countUpTime", &NumberCounter::countUpTime);
 }
 
 void NumberCounter::Awake() {
@@ -53,6 +55,28 @@ void NumberCounter::ShowPosition(size_t i, bool shown) {
 }
 
 void NumberCounter::SetNum(int num) {
+    mTarget = num;
+    mCounting = countUpTime > 0.0f && num > 0;
+    mCountElapsed = 0.0f;
+    Show(mCounting ? 0 : num);
+}
+
+void NumberCounter::Update() {
+    if (!mCounting) return;
+    mCountElapsed += engine::Time::unscaledDeltaTime();
+    if (mCountElapsed >= countUpTime) {
+        mCounting = false;
+        Show(mTarget);
+        return;
+    }
+    // Eases out, so the last digits settle slowly enough to read.
+    const float t = mCountElapsed / countUpTime;
+    const float eased = 1.0f - (1.0f - t) * (1.0f - t);
+    const int shown = static_cast<int>(static_cast<float>(mTarget) * eased);
+    if (shown != mDispNum) Show(shown);
+}
+
+void NumberCounter::Show(int num) {
     if (mDivisionBase == 0) ComputeDivisionBase();
     RefreshDigitNames();
     // Negative values and values wider than the row are not shown by the game's callers; show

@@ -17,6 +17,9 @@ public:
     std::string baseSpriteName;
     std::vector<engine::Ref<engine::Sprite>> numbers;  // element 0 is the most significant position
     Type align = Type::RightAligned;
+    // Seconds of real time over which a new value counts up from 0 (the results); 0 shows it at
+    // once.
+    float countUpTime = 0.0f;
 
     void SetNum(int num);
     void SetActive(bool active);
@@ -30,6 +33,9 @@ public:
     int MaxShown() const;
 
     void Awake() override;
+    void Update() override;
+    // Whether a count-up is still running.
+    bool IsCounting() const { return mCounting; }
 
     static void Reflect(engine::TypeBuilder<NumberCounter>& b);
 
@@ -38,9 +44,13 @@ private:
     void RefreshDigitNames();
     void SetPosition(size_t i, int digit);
     void ShowPosition(size_t i, bool shown);
+    void Show(int num);
 
     int mDivisionBase = 0;
     int mDispNum = 0;
+    int mTarget = 0;
+    float mCountElapsed = 0.0f;
+    bool mCounting = false;
     // The ten digit names, built once per base name so that showing a number builds no string.
     std::array<std::string, 10> mDigitNames;
     std::string mDigitNamesBase;

@@ -1,20 +1,9 @@
 #include "game/interface/PauseMenu.h"
 
 #include "game/interface/InGameGUIManager.h"
+#include "game/interface/PanelVisibility.h"
 
 namespace edo {
-
-namespace {
-
-void SetShown(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-
-bool Shown(const engine::GameObject* go) {
-    return go && go->activeSelf();
-}
-
-}  // namespace
 
 void PauseMenu::Reflect(engine::TypeBuilder<PauseMenu>& b) {
     b.Field("retryWindow", &PauseMenu::retryWindow)

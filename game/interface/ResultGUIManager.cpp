@@ -8,6 +8,7 @@
 #include "game/core/Game.h"
 #include "game/interface/DisplayLanguage.h"
 #include "game/interface/InGameGUIManager.h"
+#include "game/interface/PanelVisibility.h"
 #include "game/interface/ResultIds.h"
 #include "game/services/Analytics.h"
 #include "game/services/GameService.h"
@@ -15,14 +16,6 @@
 namespace edo {
 
 namespace {
-
-void SetShown(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-
-void SetShown(engine::Component* c, bool shown) {
-    if (c) c->gameObject()->SetActive(shown);
-}
 
 // The stage number as two digits padded with "0": 1 → "01".
 std::string TwoDigits(int n) {
@@ -88,6 +81,7 @@ void ResultGUIManager::Open(bool isGameClear) {
     if (!game) return;
     mLeaving = false;
     mOpened = true;
+    mUnlockedNow = false;
     const int stage = game->NowStage();
     // A tutorial lap is no play of a stage: it shows its panel and settles nothing.
     const bool tutorial = game->IsTutorial();
@@ -107,15 +101,7 @@ void ResultGUIManager::Open(bool isGameClear) {
     SetShown(isGameClear ? clearSet.Get() : gameoverSet.Get(), true);
     LayOutLanguage(isGameClear, stage, !tutorial);
 
-    bool unlocked = false;
-    if (!tutorial && isGameClear && stage >= 1 && stage <= 3) {
-        SaveData::StageClearInfo* next = game->GetStageClearInfo(stage);
-        if (next && !next->IsUnlock()) {
-            next->SetIsUnlock(true);
-            game->Save();
-            unlocked = true;
-        }
-    }
+    const bool unlocked = mUnlockedNow;
     if (engine::Sprite* notice = unlockSprite.Get()) {
         notice->gameObject()->SetActive(unlocked);
         if (unlocked)
@@ -152,6 +138,16 @@ void ResultGUIManager::SettleRecords(bool isGameClear, int stage) {
     if (newLap) game->SetHighLap(s, lap);
     SetShown(newLapSprite.Get(), newLap);
 
+    // The next stage's unlock goes into the same save: one set of writes on the frame the
+    // results open (each save syncs five files), and no moment where the records on disk hold
+    // the lap without its unlock.
+    if (isGameClear && stage >= 1 && stage <= 3) {
+        SaveData::StageClearInfo* next = game->GetStageClearInfo(stage);
+        if (next && !next->IsUnlock()) {
+            next->SetIsUnlock(true);
+            mUnlockedNow = true;
+        }
+    }
     game->Save();
 }
 

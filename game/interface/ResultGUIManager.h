@@ -81,6 +81,7 @@ private:
     int mStarNum = 0;
     bool mLeaving = false;
     bool mOpened = false;
+    bool mUnlockedNow = false;  // this opening unlocked the next stage
 };
 
 }  // namespace edo

@@ -4,15 +4,12 @@
 #include "engine/tween/Tween.h"
 #include "game/core/Game.h"
 #include "game/interface/DisplayLanguage.h"
+#include "game/interface/PanelVisibility.h"
 #include "game/visual/AutoScaleSprite.h"
 
 namespace edo {
 
 namespace {
-
-void SetShown(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
 
 void SetPause(bool pause) {
     if (Game* game = Game::Instance()) game->SetIsPause(pause);

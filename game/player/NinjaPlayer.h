@@ -17,6 +17,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Sequence.h"
+#include "game/player/KeyChord.h"
 
 namespace engine {
 class Animator;
@@ -324,6 +325,8 @@ private:
     bool mTouchPressed = false;
     // The left stick is pushed out: it gives its code again only after coming back to rest.
     bool mStickOut = false;
+    // Direction keys waiting for a partner key to make a diagonal.
+    KeyChord mKeyChord;
     // The far-wall error is written once per approach, not every frame.
     bool mFarWallLogged = false;
     uint32_t mWallLayerMask = 0;

@@ -56,23 +56,25 @@ constexpr Cross kArrows{engine::Key::UpArrow, engine::Key::DownArrow, engine::Ke
                         engine::Key::RightArrow};
 constexpr Cross kWasd{engine::Key::W, engine::Key::S, engine::Key::A, engine::Key::D};
 
-bool AnyDown(const Cross& c) {
-    using engine::Input;
-    return Input::GetKeyDown(c.up) || Input::GetKeyDown(c.down) || Input::GetKeyDown(c.left) ||
-           Input::GetKeyDown(c.right);
+// The direction keys of both sets as KeyChord bits, by `state` (held, or gone down this frame).
+uint8_t KeyBits(bool (*state)(engine::Key)) {
+    auto either = [state](engine::Key a, engine::Key b) { return state(a) || state(b); };
+    return static_cast<uint8_t>((either(kArrows.up, kWasd.up) ? KeyChord::Up : 0) |
+                                (either(kArrows.down, kWasd.down) ? KeyChord::Down : 0) |
+                                (either(kArrows.left, kWasd.left) ? KeyChord::Left : 0) |
+                                (either(kArrows.right, kWasd.right) ? KeyChord::Right : 0));
 }
 
-// A press takes its code from every direction key held at that moment, so keys pressed together
-// make a diagonal without any waiting, and a key already held turns the next one into one.
-int KeyCode() {
+// The code of a completed key chord (5 while it waits); `age` the time since its first press.
+int KeyCode(KeyChord& chord, float t, float& age) {
     using engine::Input;
-    if (!AnyDown(kArrows) && !AnyDown(kWasd)) return 5;
-    auto held = [](engine::Key a, engine::Key b) {
-        return Input::GetKey(a) || Input::GetKey(b) ? 1 : 0;
-    };
-    const int up = held(kArrows.up, kWasd.up) - held(kArrows.down, kWasd.down);
-    const int right = held(kArrows.right, kWasd.right) - held(kArrows.left, kWasd.left);
-    return CodeOf(up, right);
+    uint8_t keys = 0;
+    if (!chord.Step(engine::Time::frameCount(), KeyBits(&Input::GetKeyDown),
+                    KeyBits(&Input::GetKey), t, keys, age))
+        return 5;
+    auto has = [keys](uint8_t bit) { return (keys & bit) != 0 ? 1 : 0; };
+    return CodeOf(has(KeyChord::Up) - has(KeyChord::Down),
+                  has(KeyChord::Right) - has(KeyChord::Left));
 }
 
 int DPadCode() {
@@ -143,11 +145,25 @@ void NinjaPlayer::UpdateFlick() {
     // its focus and must not leave a flick waiting for the game to resume.
     const engine::UIFocusScope* window = engine::UIFocusScope::top();
     const bool keysTaken = window && window->modal;
-    for (const int code : {KeyCode(), DPadCode(), StickCode(mStickOut), FaceButtonCode()}) {
-        if (code == 5 || keysTaken) continue;
+    float keyAge = 0.0f;
+    int keyCode = 5;
+    if (keysTaken)
+        mKeyChord.Cancel();
+    else
+        keyCode = KeyCode(mKeyChord, t, keyAge);
+    struct Press {
+        int code;
+        float age;  // a key chord has aged while it waited for its partner, as a flick would
+    };
+    const Press presses[] = {{keyCode, keyAge},
+                             {DPadCode(), 0.0f},
+                             {StickCode(mStickOut), 0.0f},
+                             {FaceButtonCode(), 0.0f}};
+    for (const Press& press : presses) {
+        if (press.code == 5 || keysTaken) continue;
         autoControlFlag = false;
-        preInputCount = 0.0f;
-        direction = code;
+        preInputCount = press.age;
+        direction = press.code;
     }
 
     const glm::vec3 p = transform().localPosition();

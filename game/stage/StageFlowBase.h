@@ -17,6 +17,11 @@
 
 namespace edo {
 
+class BallCamera;
+class GameEndCamera;
+class LookdownCamera;
+class PlayerCamera;
+
 class StageFlowBase : public Singleton<StageFlowBase> {
 public:
     enum class LimitType { Time = 0, Stroke = 1, Unlimited = 2 };
@@ -87,11 +92,14 @@ public:
     engine::GameObject* StartPointObject() const { return mStartPoint.Get(); }
     engine::GameObject* GoalPointObject() const { return mGoalPoint.Get(); }
 
-    // The cameras and the display call these; the runner needs none of them.
-    void RegisterPlayerCamera(engine::Component*) {}
-    void RegisterBallCamera(engine::Component*) {}
-    void RegisterLookdownCamera(engine::Component*) {}
-    void RegisterGameEndCamera(engine::Component*) {}
+    // The auxiliary cameras register as they start, and the display's overview and camera
+    // buttons ask for them. The runner plays from the ninja's camera alone: a registration is
+    // not kept, and the overview and the player camera's views are never switched to, so no
+    // button can take the picture away from the running ninja.
+    void RegisterPlayerCamera(PlayerCamera*) {}
+    void RegisterBallCamera(BallCamera*) {}
+    void RegisterLookdownCamera(LookdownCamera*) {}
+    void RegisterGameEndCamera(GameEndCamera*) {}
     void SetActiveLookdownCamera(bool) {}
     void ChangePlayerCameraType() {}
     void ResetPlayerCameraType() {}

@@ -744,6 +744,12 @@ def option_window():
         window('OptionPanel', (0, 0, Z_WINDOW), (720, 400), panel_kids)] + rows + [frame])
 
 
+def promotion(name, prefab, pos):
+    fit = {'type': 'AutoScale3DGUI', 'scalingMode': 2, 'positionScalingMode': 1}
+    return obj(name, pos, comps=[fit], children=[{'name': prefab, 'prefab': prefab,
+                                                  'position': [0, 0, 0]}])
+
+
 def select_ui():
     cards = [stage_card(i) for i in range(4)]
     bottom = [
@@ -758,11 +764,13 @@ def select_ui():
     ]
     m_scope, m_frame = focus(MAP, 'Stage01', cancel='OpenConfirmExit', target=EXIT)
     map_gui = obj('mapSelectGUI', comps=[m_scope], children=[
-        ribbon('SelectRibbon', 'StageSelect', (0, 250, Z_UI), 300, size=1.3)] + cards + [
+        ribbon('SelectRibbon', 'StageSelect', (-290, 252, Z_UI), 300, size=1.3)] + cards + [
         obj('AndroidObj', children=bottom),
         obj('iOSObj', active=False),
-        # The cross-promotion banner and the more-games button go here.
-        obj('CrossPromotionSpot', (380, 250, Z_UI)),
+        # The cross-promotion banner and the more-games button, from their templates; the
+        # templates carry no scalers of their own, so each hangs from one that fits it.
+        promotion('CrossPromotion', 'CrossPromotionBanner', (196, 252, Z_UI)),
+        promotion('MoreGames', 'CrossPromotionMoreGames', (420, 252, Z_UI)),
         m_frame])
     h_scope, h_kids, refs = help_window(SEL_HELP, SELECT, False, 'CloseHelpWindow')
     help_win = obj('helpWindow', active=False, comps=[h_scope],
@@ -782,6 +790,7 @@ def select_ui():
         'unlockTags': [MAP + '/Stage%02d/Tag' % (i + 1) for i in range(4)],
         'mapSelectGUI': MAP, 'helpWindow': SEL_HELP, 'optionGUI': OPTION,
         'AndroidObj': MAP + '/AndroidObj', 'iOSObj': MAP + '/iOSObj',
+        'moregamesButton': MAP + '/MoreGames/CrossPromotionMoreGames',
         'leaderboardButton': MAP + '/AndroidObj/LeaderboardButton',
         'achievementButton': MAP + '/AndroidObj/AchievementButton',
     }

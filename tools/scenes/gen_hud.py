@@ -126,7 +126,7 @@ def ribbon(obj_name, title, pos, width, look='ribbon_shu', size=1.15):
 
 
 def counter(obj_name, base, digits, x0, step, y, align='RightAligned', shown='units', xy=False,
-            coll='InGame'):
+            coll='InGame', count_up=0):
     # A NumberCounter at its parent's origin (its own offset would not be scaled) whose digit
     # sprites carry the positions.
     names = ['%sD%d' % (obj_name, i) for i in range(digits)]
@@ -136,8 +136,10 @@ def counter(obj_name, base, digits, x0, step, y, align='RightAligned', shown='un
             (shown == 'first' and i == 0)
         kids.append(sprite(n, base + '0', (x0 + step * i, y, -0.1), coll=coll, xy=xy,
                            visible=visible, order=2))
-    return obj(obj_name, comps=[{'type': 'NumberCounter', 'baseSpriteName': base,
-                                 'align': align, 'numbers': names}], children=kids)
+    c = {'type': 'NumberCounter', 'baseSpriteName': base, 'align': align, 'numbers': names}
+    if count_up:
+        c['countUpTime'] = count_up
+    return obj(obj_name, comps=[c], children=kids)
 
 
 def dim(obj_name, z):
@@ -447,12 +449,13 @@ def results():
                    children=[
         sprite('StageTitle', 'Stage01_jp', (0, 118, -0.1), coll='Interface', order=1),
         sprite('ScoreCaption', 're_score_jp', (-150, 42, -0.1), order=1),
-        counter('ScoreNumbersJp', 'result_num_', 4, -10, 32, 42),
-        counter('ScoreNumbersEn', 'result_num_', 4, -10, 32, 42),
+        # The results count up to the lap's score and laps as the board appears.
+        counter('ScoreNumbersJp', 'result_num_', 4, -10, 32, 42, count_up=1.2),
+        counter('ScoreNumbersEn', 'result_num_', 4, -10, 32, 42, count_up=1.2),
         new_record('NewScore', (176, 64, -0.2)),
         sprite('LapCaption', 're_lap_jp', (-150, -28, -0.1), order=1),
-        counter('LapNumbersJp', 'result_num_', 2, 54, 32, -28),
-        counter('LapNumbersEn', 'result_num_', 2, 54, 32, -28),
+        counter('LapNumbersJp', 'result_num_', 2, 54, 32, -28, count_up=0.6),
+        counter('LapNumbersEn', 'result_num_', 2, 54, 32, -28, count_up=0.6),
         new_record('NewLap', (176, -6, -0.2)),
         sprite('Unlock', 'stage_unlock_jp', (0, -92, -0.1), order=1, active=False),
     ])
@@ -492,7 +495,7 @@ def results():
 # --- exit question ----------------------------------------------------------------------------
 
 def exit_question():
-    window = sprite('ExitWindow', 'window_washi', (0, 200, Z_EXIT), sliced=(520, 180), children=[
+    window = sprite('ExitWindow', 'window_washi', (0, 60, Z_EXIT), sliced=(520, 180), children=[
         body('ExitText', 'ui/ExitQuestion', (0, 34, -0.1)),
         button('QuitButton', 'Quit', (-115, -38, -0.1), 'PressQuit', EXIT, size=(190, 62)),
         button('ReturnButton', 'Return', (115, -38, -0.1), 'PressReturn', EXIT, size=(190, 62),

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 std::string gDataPath;
@@ -15,6 +17,40 @@ constexpr bool kBuiltForDebug = true;
 #endif
 bool gDebugBuild = kBuiltForDebug;
 bool gQuit = false;
+bool gOpensBrowser = false;
+std::vector<std::string> gUrlRequests;
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char c = a[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != b[i]) return false;
+    }
+    return true;
+}
+
+bool Refuse(std::string* why, const char* reason) {
+    if (why) *why = reason;
+    return false;
+}
+
+// The address as a log line can show it: control and other unprintable bytes as \xNN.
+std::string Printable(std::string_view url) {
+    std::string out;
+    for (const char ch : url) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7f) {
+            out += ch;
+        } else {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
 }  // namespace
 
 Platform::Kind Platform::kind() {
@@ -82,11 +118,65 @@ bool Platform::builtForDebug() {
     return kBuiltForDebug;
 }
 
+bool Platform::IsOpenableURL(std::string_view url, std::string* why) {
+    if (url.empty()) return Refuse(why, "empty");
+    for (const char ch : url) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c >= 0x7f)
+            return Refuse(why, "whitespace, control or non-ASCII character");
+    }
+    const size_t colon = url.find(':');
+    if (colon == std::string_view::npos) return Refuse(why, "no scheme (a relative address)");
+    const std::string_view scheme = url.substr(0, colon);
+    if (!EqualsIgnoringCase(scheme, "http") && !EqualsIgnoringCase(scheme, "https"))
+        return Refuse(why, "scheme other than http or https");
+    const std::string_view rest = url.substr(colon + 1);
+    if (rest.substr(0, 2) != "//") return Refuse(why, "no \"//\" after the scheme");
+    const std::string_view authority = rest.substr(2, rest.find_first_of("/?#", 2) - 2);
+    const size_t at = authority.rfind('@');
+    const std::string_view host =
+        at == std::string_view::npos ? authority : authority.substr(at + 1);
+    if (host.empty() || host.front() == ':') return Refuse(why, "no host");
+    return true;
+}
+
+bool Platform::OpenURL(std::string_view url) {
+    std::string why;
+    if (!IsOpenableURL(url, &why)) {
+        Log::Warning("OpenURL: refused \"{}\": {}", Printable(url), why);
+        return false;
+    }
+    gUrlRequests.emplace_back(url);
+    if (!gOpensBrowser) {
+        Log::Info("OpenURL: {} (no browser in this run)", gUrlRequests.back());
+        return true;
+    }
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+    if (SDL_OpenURL(gUrlRequests.back().c_str()) != 0)
+        Log::Warning("OpenURL: {} could not be opened: {}", gUrlRequests.back(), SDL_GetError());
+#else
+    Log::Warning("OpenURL: {} not opened: this SDL cannot open web pages", gUrlRequests.back());
+#endif
+    return true;
+}
+
+void Platform::SetOpensBrowser(bool on) {
+    gOpensBrowser = on;
+}
+bool Platform::opensBrowser() {
+    return gOpensBrowser;
+}
+const std::vector<std::string>& Platform::urlRequests() {
+    return gUrlRequests;
+}
+
 void Platform::Reset() {
     gDataPath.clear();
     gLanguage = Language::English;
     gDebugBuild = kBuiltForDebug;
     gQuit = false;
+    gOpensBrowser = false;
+    gUrlRequests.clear();
 }
 
 }  // namespace engine

@@ -92,13 +92,16 @@ TEST_F(ThrownHazardsTest, AnObjectIsRemovedAfterThirtyUnitsABombWithoutBursting)
     Target({0, 0, -1000});
     for (const engine::PrefabRef* t : {&dart, &tokuri, &yuoke}) {
         engine::GameObject* go = Throw(*t, {0, 50, 40});
+        // A handle: the object is freed at the end of the frame that removes it.
+        const engine::Ref<engine::GameObject> thrown(go);
         // Straight down the course, far above everything: nothing stops it but its range.
         go->GetComponent<ThrownObject>()->direction = {0, 0, -1};
         go->GetComponent<ThrownObject>()->isHorming = false;
         Frames(170, kDt);  // 28.3 units
-        EXPECT_FALSE(go->isDestroying()) << t->name();
+        ASSERT_TRUE(thrown) << t->name();
+        EXPECT_FALSE(thrown->isDestroying()) << t->name();
         Frames(12, kDt);  // past 30
-        EXPECT_TRUE(go->isDestroying() || !world().Find(t->name() + "(Clone)")) << t->name();
+        EXPECT_TRUE(!thrown || thrown->isDestroying()) << t->name();
     }
     engine::GameObject* b = Throw(bomb, {0, 500, 40});
     b->GetComponent<edo::Bomb>()->direction = {0, 0, -1};
@@ -153,9 +156,18 @@ TEST_F(ThrownHazardsTest, ARaisedFloorAheadStopsADart) {
     engine::GameObject* go = Throw(dart, {0, 1.5f, 16});
     go->GetComponent<ThrownObject>()->isHorming = false;
     go->GetComponent<ThrownObject>()->direction = {0, 0, -1};
-    ASSERT_GE(FramesUntil([&] { return go->isDestroying() || !world().Find("Dart(Clone)"); }, 60),
+    // A handle, and the last place seen: the object is freed at the end of its last frame.
+    const engine::Ref<engine::GameObject> thrown(go);
+    float lastZ = go->transform().position().z;
+    ASSERT_GE(FramesUntil(
+                  [&] {
+                      if (!thrown || thrown->isDestroying()) return true;
+                      lastZ = thrown->transform().position().z;
+                      return false;
+                  },
+                  60),
               0);
-    EXPECT_GT(go->transform().position().z, 11.0f);
+    EXPECT_GT(lastZ, 11.0f);
 }
 
 TEST_F(ThrownHazardsTest, WhilePausedNothingFliesButAnExplosionKeepsFading) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/interface/GameLimitNumbers.h"
 #include "game/interface/NumberCounter.h"
@@ -117,6 +118,29 @@ TEST_F(NumberCounterTest, ANewBaseNameChangesTheDigitSprites) {
     n->SetNum(34);
     EXPECT_EQ(n->numbers[0]->currentSpriteName(), "gold_3");
     EXPECT_EQ(n->numbers[1]->currentSpriteName(), "gold_4");
+}
+
+TEST_F(NumberCounterTest, ACountUpRisesFromZeroInRealTimeAndEndsOnTheValue) {
+    NumberCounter* n = Make(4, NumberCounter::Type::RightAligned);
+    n->countUpTime = 1.0f;
+    engine::Time::SetTimeScale(0.0f);  // the results count while the game is paused too
+    n->SetNum(176);
+    EXPECT_EQ(Shown(*n), "___0") << "from zero";
+    EXPECT_TRUE(n->IsCounting());
+    int last = 0;
+    for (int frame = 0; frame < 9; ++frame) {
+        Frames(1, 0.1f);
+        EXPECT_GE(n->DispNum(), last) << "never falls back";
+        last = n->DispNum();
+    }
+    EXPECT_GT(last, 0);
+    EXPECT_LT(last, 176);
+    Frames(2, 0.1f);
+    EXPECT_FALSE(n->IsCounting());
+    EXPECT_EQ(Shown(*n), "_176");
+    n->SetNum(0);
+    EXPECT_EQ(Shown(*n), "___0") << "zero has nothing to count";
+    EXPECT_FALSE(n->IsCounting());
 }
 
 // The limit display: two counters under one title, picked by the stage's limit type.

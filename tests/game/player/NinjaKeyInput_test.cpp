@@ -1,6 +1,10 @@
 // The direction keys and the gamepad give the ninja the same codes a classified flick does, and
-// go through the same gate: the start line, the busy ninja's pending input and its age.
+// go through the same gate: the start line, the busy ninja's pending input and its age. Keys
+// pressed within a short window of each other make one move, so diagonals need no same-frame
+// press.
+#include <cmath>
 #include <initializer_list>
+#include <set>
 #include <vector>
 
 #include "engine/input/Key.h"
@@ -55,6 +59,10 @@ protected:
         Frames(1, kDt);
     }
 
+    // After a Tap at 60 fps: the frames until a lone key's wait for a partner (0.06 s of game
+    // time) has run out and it becomes its straight move.
+    void WaitOutTheChord() { Frames(3, kDt); }
+
     // What the ninja started doing, as a direction code (5 for nothing).
     int Action() const {
         if (ninja->isSlashLeft) return 1;
@@ -103,6 +111,7 @@ TEST_F(NinjaKeyInputTest, EachKeyAndPairPressedTogetherMakesItsMove) {
         SCOPED_TRACE(c.what);
         Reset();
         Tap(c.keys);
+        WaitOutTheChord();
         EXPECT_EQ(Action(), c.code);
         if (c.code == 4 || c.code == 6 || c.code == 7 || c.code == 9) {
             EXPECT_FLOAT_EQ(ninja->targetPosition, c.targetX);
@@ -202,7 +211,9 @@ TEST_F(NinjaKeyInputTest, AHeldKeyMakesTheNextPressADiagonal) {
     MakeNinja();
     Keys({Key::UpArrow}, true);
     Frames(1, kDt);
-    ASSERT_EQ(Action(), 8);  // at once, not waiting for a second key
+    ASSERT_EQ(Action(), 5) << "a lone key waits for a partner";
+    Frames(4, kDt);
+    ASSERT_EQ(Action(), 8) << "and is a jump once the window has run out";
     Keys({Key::LeftArrow}, true);
     Frames(1, kDt);
     // The jump keeps the ninja busy: the diagonal waits as a pending code.
@@ -213,6 +224,7 @@ TEST_F(NinjaKeyInputTest, AKeyPressedWhileBusyWaitsAndAgesLikeAFlick) {
     MakeNinja();
     int landing = 0;
     Tap({Key::W});
+    WaitOutTheChord();
     ASSERT_EQ(Action(), 8);
     while (ninja->isMoving && landing < 600) {  // a dry run finds the landing
         Frames(1, kDt);
@@ -226,8 +238,10 @@ TEST_F(NinjaKeyInputTest, AKeyPressedWhileBusyWaitsAndAgesLikeAFlick) {
         SCOPED_TRACE(c.before);
         Reset();
         Tap({Key::W});
+        WaitOutTheChord();
         Frames(landing - static_cast<int>(c.before / kDt) - 2, kDt);
         Tap({Key::RightArrow});
+        WaitOutTheChord();
         EXPECT_EQ(ninja->direction, 6);
         Run(0.6f);
         EXPECT_EQ(Pos().x == 2.0f, c.runs);
@@ -237,12 +251,81 @@ TEST_F(NinjaKeyInputTest, AKeyPressedWhileBusyWaitsAndAgesLikeAFlick) {
 TEST_F(NinjaKeyInputTest, AKeyPressEndsTheAutomaticJumpExemption) {
     MakeNinja();
     Tap({Key::UpArrow});
+    WaitOutTheChord();
     ASSERT_TRUE(ninja->isMoving);
     ninja->autoControlFlag = true;  // as the wall probe leaves it
     Tap({Key::D});
+    WaitOutTheChord();
     EXPECT_FALSE(ninja->autoControlFlag);
     Run(2.0f);  // lands long after the press's 0.3 s
     EXPECT_FLOAT_EQ(Pos().x, -2.0f);
+}
+
+TEST_F(NinjaKeyInputTest, TwoKeysWithinTheChordWindowMakeOneDiagonalAtAnyFrameRate) {
+    MakeNinja();
+    struct Case {
+        int fps;
+        Key first, second;
+        int gap;              // frames from the first key's press to the second's
+        std::set<int> moves;  // every code the ninja took up, pending or started
+    } cases[] = {
+        // At the play speed of 0.75 a frame is 0.025, 0.0125 or 0.00625 s of game time; the
+        // second key joins the first while less than 0.06 s of it have passed.
+        {30, Key::UpArrow, Key::RightArrow, 0, {9}},
+        {30, Key::UpArrow, Key::RightArrow, 2, {9}},
+        {30, Key::RightArrow, Key::UpArrow, 2, {9}},
+        {30, Key::UpArrow, Key::RightArrow, 3, {8, 6}},
+        {30, Key::RightArrow, Key::UpArrow, 4, {6, 8}},
+        {60, Key::UpArrow, Key::RightArrow, 0, {9}},
+        {60, Key::W, Key::D, 2, {9}},
+        {60, Key::UpArrow, Key::RightArrow, 4, {9}},
+        {60, Key::RightArrow, Key::UpArrow, 4, {9}},
+        {60, Key::S, Key::A, 4, {1}},
+        {60, Key::UpArrow, Key::RightArrow, 5, {8, 6}},
+        {60, Key::A, Key::S, 6, {4, 2}},
+        {120, Key::UpArrow, Key::RightArrow, 0, {9}},
+        {120, Key::UpArrow, Key::RightArrow, 2, {9}},
+        {120, Key::RightArrow, Key::UpArrow, 4, {9}},
+        {120, Key::UpArrow, Key::RightArrow, 9, {9}},
+        {120, Key::UpArrow, Key::RightArrow, 10, {8, 6}},
+        {120, Key::RightArrow, Key::W, 12, {6, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.fps << " fps, gap " << c.gap << ", first " << static_cast<int>(c.first));
+        Reset();
+        engine::Time::SetTimeScale(0.75f);
+        const float dt = 1.0f / static_cast<float>(c.fps);
+        std::set<int> seen;
+        for (int f = 0; f < c.fps * 3 / 10; ++f) {  // 0.3 s, long after both windows
+            if (f == 0) Keys({c.first}, true);
+            if (f == 1) Keys({c.first}, false);
+            if (f == c.gap) Keys({c.second}, true);
+            if (f == c.gap + 1) Keys({c.second}, false);
+            Frames(1, dt);
+            if (Action() != 5) seen.insert(Action());
+            if (ninja->direction != 5) seen.insert(ninja->direction);
+        }
+        EXPECT_EQ(seen, c.moves);
+        engine::Time::SetTimeScale(1.0f);
+    }
+}
+
+TEST_F(NinjaKeyInputTest, AKeyWaitingForItsPartnerIsDroppedWhenAWindowTakesTheKeys) {
+    MakeNinja();
+    Keys({Key::UpArrow}, true);
+    Frames(1, kDt);
+    Keys({Key::UpArrow}, false);
+    engine::GameObject* window = world().CreateGameObject("PauseWindow");
+    window->AddComponent<engine::UIFocusScope>()->modal = true;
+    Frames(2, kDt);
+    world().Destroy(window);
+    Frames(1, kDt);  // the window goes at the end of this frame
+    Keys({Key::RightArrow}, true);
+    Frames(1, kDt);
+    Keys({Key::RightArrow}, false);
+    Frames(6, kDt);
+    EXPECT_EQ(Action(), 6) << "the key pressed before the window makes no jump with the next";
 }
 
 }  // namespace
