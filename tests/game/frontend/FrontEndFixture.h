@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputFrame.h"
 #include "engine/input/Key.h"
+#include "engine/input/PadButton.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Frame.h"
 #include "engine/sprite/UIButton.h"
@@ -128,6 +129,12 @@ protected:
         mPending.push_back({engine::InputEventKind::KeyDown, static_cast<int>(k), {}});
         Frames(1);
         mPending.push_back({engine::InputEventKind::KeyUp, static_cast<int>(k), {}});
+        Frames(1);
+    }
+    void Pad(engine::PadButton b) {
+        mPending.push_back({engine::InputEventKind::PadButtonDown, static_cast<int>(b), {}});
+        Frames(1);
+        mPending.push_back({engine::InputEventKind::PadButtonUp, static_cast<int>(b), {}});
         Frames(1);
     }
     // The focused button's press message in the listening window, or "".

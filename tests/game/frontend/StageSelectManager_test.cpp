@@ -124,6 +124,23 @@ TEST_F(StageSelectTest, TheKeysReachEveryStageAndTheButtonsBelow) {
     EXPECT_EQ(Focused(), "SelectSt01") << "the stage buttons take the keys again";
 }
 
+TEST_F(StageSelectTest, TheGamepadMovesWithTheDPadPressesWithAAndStepsBackWithB) {
+    Open();
+    Pad(engine::PadButton::DPadRight);
+    EXPECT_EQ(Focused(), "SelectSt02");
+    Pad(engine::PadButton::DPadDown);
+    EXPECT_EQ(Focused(), "OpenOption");
+    Pad(engine::PadButton::DPadLeft);
+    ASSERT_EQ(Focused(), "OpenHelpWindow");
+    Pad(engine::PadButton::South);
+    EXPECT_TRUE(Shown("helpWindow"));
+    Pad(engine::PadButton::South);  // the first focus is the next page
+    EXPECT_FALSE(select()->isHelpTextPage());
+    Pad(engine::PadButton::East);
+    EXPECT_FALSE(Shown("helpWindow"));
+    EXPECT_TRUE(Shown("mapSelectGUI"));
+}
+
 TEST_F(StageSelectTest, TheHelpOpensInPlaceOfTheStagesAndClosesBack) {
     Open();
     Click("OpenHelpWindow");
