@@ -211,9 +211,13 @@ def backdrop_sprites():
             layer('rect', (1, 25), (24, 1), '#8f342080'),
             layer('rect', (6, 31), (14, 4), 'sumi'),
         ]},
+        # Rings of faint light, so the glow fades out rather than ending at an edge.
         {'name': 'fe_glow', 'size': [100, 100], 'layers': [
-            layer('circle', (0, 0), (100, 100), '#ffb45c30'),
-            layer('circle', (25, 25), (50, 50), '#ffc87a48'),
+            layer('circle', (0, 0), (100, 100), '#ffb45c12'),
+            layer('circle', (10, 10), (80, 80), '#ffb45c18'),
+            layer('circle', (20, 20), (60, 60), '#ffbe6a22'),
+            layer('circle', (30, 30), (40, 40), '#ffc87a30'),
+            layer('circle', (38, 38), (24, 24), '#ffd28a40'),
         ]},
         {'name': 'fe_bird', 'size': [30, 12], 'layers': [
             layer('rounded_rect', (0, 4), (17, 3), '#1e1830', radius=1.5, rotate=-22),
@@ -492,7 +496,8 @@ def frontend_sprites():
         {'name': 'fe_seal_text', 'text': '忍', 'size': 46, 'font': 'bold', 'fill': '#fff1e0'},
         text_sprite('fe_subtitle', '― 忍びの町を駆け抜けろ ―', '~ A ninja\'s dash through old Edo ~', 28,
                     fill='#fbe9d0', outline=('sumi', 4)),
-        text_sprite('fe_tap', '画面にタッチ', 'Touch the screen', 24, fill='#fbe9d0',
+        text_sprite('fe_tap', 'タッチ・クリック・Enterで開始', 'Tap, click or press Enter', 24,
+                    fill='#fbe9d0',
                     outline=('sumi', 3)),
         {'name': 'fe_card', 'size': [96, 96], 'slice': 28, 'layers': [
             layer('rounded_rect', (0, 0), (96, 96), vgrad('#f7f1e4', '#e6d9bd'), radius=14,
