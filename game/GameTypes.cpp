@@ -23,9 +23,16 @@
 #include "game/course/ST03Manager.h"
 #include "game/course/ST04Manager.h"
 #include "game/course/StartPoint.h"
+#include "game/frontend/DriftingSprite.h"
+#include "game/frontend/FlickerLight.h"
 #include "game/frontend/GalleryShowcase.h"
+#include "game/frontend/LocalizedSprites.h"
 #include "game/frontend/MoreGameView.h"
 #include "game/frontend/OneClickView.h"
+#include "game/frontend/StageSelectManager.h"
+#include "game/frontend/TitleGUIManager.h"
+#include "game/frontend/TitleManager.h"
+#include "game/frontend/VolumeController.h"
 #include "game/player/AutoMenuPlayer.h"
 #include "game/player/AutoPlayer.h"
 #include "game/player/CheckPlayerSide.h"
@@ -74,6 +81,13 @@ void RegisterGameTypes() {
     engine::Registry::Register<RoundShadow>("RoundShadow");
     engine::Registry::Register<SimpleEffect>("SimpleEffect");
     engine::Registry::Register<GalleryShowcase>("GalleryShowcase");
+    engine::Registry::Register<TitleManager>("TitleManager");
+    engine::Registry::Register<TitleGUIManager>("TitleGUIManager");
+    engine::Registry::Register<StageSelectManager>("StageSelectManager");
+    engine::Registry::Register<VolumeController>("VolumeController");
+    engine::Registry::Register<DriftingSprite>("DriftingSprite");
+    engine::Registry::Register<FlickerLight>("FlickerLight");
+    engine::Registry::Register<LocalizedSprites>("LocalizedSprites");
     engine::Registry::Register<OneClickView>("OneClickView");
     engine::Registry::Register<MoreGameView>("MoreGameView");
     engine::Registry::Register<MoveIsland>("MoveIsland");

@@ -158,17 +158,28 @@ void Game::SetNowScore(int score) {
     nowScore = std::min(score, 9999);
 }
 
+namespace {
+
+// A volume in whole percents. Rounded, not truncated: a stored 53 reads as 0.53f, which is a hair
+// below 0.53, and truncating it would store 52, so every save of an unchanged volume lost one.
+int VolumePercent(float v) {
+    if (!std::isfinite(v)) return 100;
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 100.0f));
+}
+
+}  // namespace
+
 float Game::BGMVolume() const {
     return static_cast<float>(saveData.systemData.bgmVolume) / 100.0f;
 }
 void Game::SetBGMVolume(float v) {
-    saveData.systemData.bgmVolume = static_cast<int>(v * 100.0f);
+    saveData.systemData.bgmVolume = VolumePercent(v);
 }
 float Game::SEVolume() const {
     return static_cast<float>(saveData.systemData.seVolume) / 100.0f;
 }
 void Game::SetSEVolume(float v) {
-    saveData.systemData.seVolume = static_cast<int>(v * 100.0f);
+    saveData.systemData.seVolume = VolumePercent(v);
 }
 
 bool Game::ValidStage(int stage, const char* what) {

@@ -1,5 +1,7 @@
 #include "game/interface/AutoTextSetter.h"
 
+#include <algorithm>
+
 #include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -36,6 +38,12 @@ std::string AutoTextSetter::PagePath(int page) const {
 }
 
 void AutoTextSetter::Start() {
+    // A page count from the scene below one would page to -1; a text has one page at least.
+    if (pageNum < 1) {
+        engine::Log::Error("{}: pageNum {} is no page count; the text has one page",
+                           gameObject()->name(), pageNum);
+        pageNum = 1;
+    }
     mTextMesh = engine::Ref<engine::TextMesh>(gameObject()->GetComponent<engine::TextMesh>());
     LoadText(0);
 }
@@ -43,6 +51,12 @@ void AutoTextSetter::Start() {
 void AutoTextSetter::LoadText(int page) {
     engine::TextMesh* mesh = mTextMesh.Get();
     if (!mesh || textFileName.empty()) return;
+    if (page < 0 || page >= std::max(pageNum, 1)) {
+        const int kept = std::clamp(page, 0, std::max(pageNum, 1) - 1);
+        engine::Log::Error("{}: there is no page {} of \"{}\"; page {} is shown",
+                           gameObject()->name(), page, textFileName, kept);
+        page = kept;
+    }
     mesh->SetText(GetText(PagePath(page)).value_or(std::string()));
 }
 

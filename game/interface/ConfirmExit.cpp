@@ -28,7 +28,8 @@ void ConfirmExit::Reflect(engine::TypeBuilder<ConfirmExit>& b) {
     b.Field("confirmObj", &ConfirmExit::confirmObj)
         .Field("isOpenConfirmExit", &ConfirmExit::isOpenConfirmExit)
         .Message("PressQuit", &ConfirmExit::PressQuit)
-        .Message("PressReturn", &ConfirmExit::PressReturn);
+        .Message("PressReturn", &ConfirmExit::PressReturn)
+        .Message("OpenConfirmExit", &ConfirmExit::OpenConfirmExit);
 }
 
 void ConfirmExit::Update() {
@@ -48,6 +49,10 @@ void ConfirmExit::Update() {
         return;
     }
     OpenQuestion();
+}
+
+void ConfirmExit::OpenConfirmExit() {
+    if (!isOpenConfirmExit) OpenQuestion();
 }
 
 void ConfirmExit::OpenQuestion() {

@@ -15,6 +15,9 @@ public:
 
     // Press messages of the question window.
     void PressQuit();
+    // Asks the question from a screen whose own window takes the back key (the title, stage
+    // select), which a key watcher would leave alone.
+    void OpenConfirmExit();
     void PressReturn();
 
     void Update() override;

@@ -51,7 +51,7 @@ protected:
     edo::test::TempDir dir;
 };
 
-TEST_F(ScreenshotTest, TheTitleShowsADuskSkyOverAnEarthenStreet) {
+TEST_F(ScreenshotTest, TheTitleShowsALanternLitTownUnderADuskSky) {
     edo::test::KeepGlDriverLoaded();
     std::string error;
     if (!engine::GraphicsDevice::CreateHidden(64, 64, {}, error))
@@ -60,15 +60,19 @@ TEST_F(ScreenshotTest, TheTitleShowsADuskSkyOverAnEarthenStreet) {
     ASSERT_TRUE(Shoot("--screenshot-frame 3", img));
     ASSERT_EQ(img.width, 1280);
     ASSERT_EQ(img.height, 720);
-    glm::vec3 sky = img.Mean(0.3f, 0.02f, 0.7f, 0.15f);
-    glm::vec3 street = img.Mean(0.4f, 0.85f, 0.6f, 0.98f);
-    // Dusk: a purple sky, red and blue above green; an earthen street, red above green above blue.
-    EXPECT_GT(sky.r, sky.g + 20) << sky.r << " " << sky.g << " " << sky.b;
-    EXPECT_GT(sky.b, sky.g + 20);
-    EXPECT_GT(street.r, street.g + 20) << street.r << " " << street.g << " " << street.b;
-    EXPECT_GT(street.g, street.b + 10);
-    glm::vec3 houses = img.Mean(0.0f, 0.45f, 0.1f, 0.6f);
-    EXPECT_GT(glm::length(houses - street), 40.0f) << "the houses stand out from the street";
+    // Rows from the top: the night coming in above, the evening glow at the horizon, the town.
+    glm::vec3 sky = img.Mean(0.3f, 0.02f, 0.7f, 0.12f);
+    glm::vec3 glow = img.Mean(0.0f, 0.52f, 0.08f, 0.6f);
+    glm::vec3 town = img.Mean(0.0f, 0.8f, 1.0f, 0.88f);
+    // Dusk: an indigo sky, blue well above green, red above green.
+    EXPECT_GT(sky.b, sky.g + 25) << sky.r << " " << sky.g << " " << sky.b;
+    EXPECT_GT(sky.r, sky.g) << sky.r << " " << sky.g << " " << sky.b;
+    // The horizon glows warm: red above blue, and brighter than the sky above it.
+    EXPECT_GT(glow.r, glow.b) << glow.r << " " << glow.g << " " << glow.b;
+    EXPECT_GT(glow.r, sky.r + 40);
+    // The town stands dark against it, with its lit windows and lanterns warming it.
+    EXPECT_LT(town.g, glow.g) << town.r << " " << town.g << " " << town.b;
+    EXPECT_GT(town.r, town.g);
 }
 
 }  // namespace

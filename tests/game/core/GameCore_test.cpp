@@ -59,8 +59,11 @@ TEST_F(GameCoreTest, VolumesAreStoredAsWholePercents) {
     game->SetBGMVolume(0.5f);
     EXPECT_EQ(game->saveData.systemData.bgmVolume, 50);
     EXPECT_FLOAT_EQ(game->BGMVolume(), 0.5f);
+    // The nearest whole percent: truncating would store a read-back 0.53f as 52.
     game->SetSEVolume(0.257f);
-    EXPECT_EQ(game->saveData.systemData.seVolume, 25);
+    EXPECT_EQ(game->saveData.systemData.seVolume, 26);
+    game->SetSEVolume(0.53f);
+    EXPECT_EQ(game->saveData.systemData.seVolume, 53);
 }
 
 TEST(GameMath, AxisAngleOnAxisPlane) {
@@ -96,12 +99,12 @@ TEST_F(GameCoreTest, TheTitleCreatesThePersistentObjectsAndTheSaveFiles) {
 
 TEST_F(GameCoreTest, SceneFlowGoesThroughTheFadeToEachScene) {
     engine::LogCapture log;
-    // Stage scenes fade themselves in from their first frame; the others are not built yet to.
-    const std::pair<const char*, bool> scenes[] = {{"StageSelect", false},
+    // Stage scenes and stage select fade themselves in from their first frame.
+    const std::pair<const char*, bool> scenes[] = {{"StageSelect", true},
                                                    {"St01", true},
                                                    {"St04", true},
                                                    {"Tutorial", true},
-                                                   {"StageSelect", false}};
+                                                   {"StageSelect", true}};
     for (const auto& [scene, fadesIn] : scenes) {
         game->LoadNextScene(scene);
         int frames = FramesUntilScene(scene);
@@ -375,7 +378,8 @@ TEST_F(SoundManagerTest, UnregisteredNamesAreLoggedAndIgnored) {
 }
 
 TEST_F(SoundManagerTest, MusicVolumeAppliesAtOnceEffectVolumeToLaterEffects) {
-    sm->PlayBGM("TitleBGM", SoundManager::BGMType::Primary, 0.8f);
+    // The title's own music is already playing; the stage music is requested afresh.
+    sm->PlayBGM("GameBGM", SoundManager::BGMType::Primary, 0.8f);
     sm->SetBGMVolume(0.5f);
     EXPECT_FLOAT_EQ(sm->BGMSource(SoundManager::BGMType::Primary)->volume(), 0.4f);
     sm->SetSEVolume(1.0f);
