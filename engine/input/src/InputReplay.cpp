@@ -101,13 +101,21 @@ bool InputReplay::Load(const std::string& path, std::string& error) {
         error = fmt::format("{}: not a regular file", path);
         return false;
     }
+    const auto tooLarge = [&] {
+        error = fmt::format("{}: larger than {} MB, too large for a recording", path,
+                            kMaxFileBytes / (1024 * 1024));
+        return false;
+    };
+    if (const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        !ec && size > kMaxFileBytes)
+        return tooLarge();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = fmt::format("{}: cannot read: {}", path, std::strerror(errno));
         return false;
     }
-    // Read in pieces up to one byte past the limit, so a file that grows after the check is
-    // refused without ever being held whole.
+    // Read in pieces up to one byte past the limit: a file that grows after the size check is
+    // refused too, without ever being held whole.
     std::string text;
     char buffer[64 * 1024];
     while (in && text.size() <= kMaxFileBytes) {
@@ -118,11 +126,7 @@ bool InputReplay::Load(const std::string& path, std::string& error) {
         error = fmt::format("{}: cannot read: {}", path, std::strerror(errno));
         return false;
     }
-    if (text.size() > kMaxFileBytes) {
-        error = fmt::format("{}: larger than {} MB, too large for a recording", path,
-                            kMaxFileBytes / (1024 * 1024));
-        return false;
-    }
+    if (text.size() > kMaxFileBytes) return tooLarge();
     if (!Parse(text, error)) {
         error = fmt::format("{}: {}", path, error);
         return false;
