@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,6 +80,20 @@ TEST_F(ProgramTest, AStageFileCutShortIsWholeAgainAfterTheNextRun) {
     ASSERT_EQ(RunProgram(Headless("--frames 10")), 0);
     fs::resize_file(dir.path() / "stage.dat", 5);
     ASSERT_EQ(RunProgram(Headless("--frames 10")), 0);
+    EXPECT_EQ(fs::file_size(dir.path() / "stage.dat"), 64u);
+}
+
+TEST_F(ProgramTest, TemporaryFilesACrashedRunLeftAreClearedAtTheNextStart) {
+    // A container's program is always pid 1: these are the names its next run would pick.
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"system.dat.tmp-1-0", "stage.dat.tmp-1-1", "notes.txt.tmp-1-0"}) {
+        dir.Write(name, "half");
+        fs::last_write_time(dir.path() / name, hourAgo);
+    }
+    ASSERT_EQ(RunProgram(Headless("--frames 10")), 0);
+    EXPECT_FALSE(fs::exists(dir.path() / "system.dat.tmp-1-0"));
+    EXPECT_FALSE(fs::exists(dir.path() / "stage.dat.tmp-1-1"));
+    EXPECT_TRUE(fs::exists(dir.path() / "notes.txt.tmp-1-0"));  // not one of ours
     EXPECT_EQ(fs::file_size(dir.path() / "stage.dat"), 64u);
 }
 
