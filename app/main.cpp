@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -420,7 +421,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", o.seed, "Seed of the random generator")->check(kSeed);
     app.add_option("--frames", o.frames,
                    "Frames to run before exiting (headless default 600; a replay: its length)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_option("--fixed-dt", o.fixedDt, "Seconds per frame, for exact and reproducible runs")
         ->check(kFinite)
         ->check(CLI::Range(0.0001f, 1.0f));
