@@ -5,10 +5,15 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +42,7 @@
 #include "engine/sprite/UICamera.h"
 #include "game/GameTypes.h"
 #include "game/core/Game.h"
+#include "game/core/SaveData.h"
 #include "game/course/DebugStageBase.h"
 #include "game/player/AutoMenuPlayer.h"
 #include "game/player/AutoPlayer.h"
@@ -76,10 +82,51 @@ std::string ExecutableDir() {
     return ec ? std::string(".") : p.parent_path().string();
 }
 
-// The run's outcome: content that failed to load or a callback that threw means it could not
-// do its work; error lines the game logs for developers do not.
+// The status of a command line that is refused, whatever CLI11 itself would return, so a script
+// tells a wrong call from a run that failed (1).
+constexpr int kBadCommandLine = 2;
+
+// The run's outcome: content that failed to load, a callback that threw or a save file that
+// could not be written (the run's progress is lost) means it could not do its work; other error
+// lines the game logs for developers do not.
 int RunStatus(engine::Engine& eng) {
-    return engine::ContentFailures::count() > 0 || eng.world().callbackFailures() > 0 ? 1 : 0;
+    return engine::ContentFailures::count() > 0 || eng.world().callbackFailures() > 0 ||
+                   edo::SaveData::WriteFailures() > 0
+               ? 1
+               : 0;
+}
+
+// CLI11's Range lets NaN through (no comparison with it is true), and a NaN step is then taken
+// for "no --fixed-dt".
+const CLI::Validator kFinite(
+    [](const std::string& v) -> std::string {
+        char* end = nullptr;
+        const double d = std::strtod(v.c_str(), &end);
+        if (end == v.c_str() || *end != '\0' || !std::isfinite(d)) return "not a finite number";
+        return "";
+    },
+    "FINITE");
+
+// CLI11 reads a uint64_t with strtoull, which wraps "-1" round and clamps what is too large.
+const CLI::Validator kSeed(
+    [](const std::string& v) -> std::string {
+        std::uint64_t n = 0;
+        const auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size())
+            return "expected a whole number from 0 to 18446744073709551615";
+        return "";
+    },
+    "UINT64");
+
+// What no single option's check can see: --block means something only for a stage in a debug
+// build, and would otherwise be dropped without a word.
+void CheckCombinations(const Options& o) {
+    if (o.block < 0) return;
+    if (!o.debugBuild && !engine::Platform::builtForDebug())
+        throw CLI::ValidationError("--block", "needs a debug build (--debug-build)");
+    for (int stage = 1; stage <= edo::DebugStageBase::kStageCount; ++stage)
+        if (o.scene == edo::DebugStageBase::StageSceneName(stage)) return;
+    throw CLI::ValidationError("--block", "needs --scene St01 ... St04");
 }
 
 bool StartGame(const Options& o) {
@@ -357,6 +404,9 @@ int RunWindowed(engine::Engine& eng, const Options& o, const Window& w, InputSou
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) the kernel would kill the program in the middle of a
+    // save; ignored, the write fails with EFBIG and is logged and counted like a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options o;
     CLI::App app{"Edo Runner: a ninja runs through an Edo-period town."};
     app.add_flag("--headless", o.headless,
@@ -368,10 +418,12 @@ int main(int argc, char** argv) {
     app.add_option("--scene", o.scene, "Start in this scene, as if the title had switched to it");
     app.add_option("--round", o.round, "Lap index to start --scene at (0 is the first lap)")
         ->check(CLI::Range(0, 98));
-    app.add_option("--seed", o.seed, "Seed of the random generator");
+    app.add_option("--seed", o.seed, "Seed of the random generator")->check(kSeed);
     app.add_option("--frames", o.frames,
-                   "Frames to run before exiting (headless default 600; a replay: its length)");
+                   "Frames to run before exiting (headless default 600; a replay: its length)")
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_option("--fixed-dt", o.fixedDt, "Seconds per frame, for exact and reproducible runs")
+        ->check(kFinite)
         ->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--lang", o.lang, "Display language")->check(CLI::IsMember({"jp", "en"}));
     app.add_option("--log-level", o.logLevel, "trace, debug, info, warning, error or off")
@@ -412,7 +464,13 @@ int main(int argc, char** argv) {
     record->excludes(replay);
     replay->excludes(record);
     autoplay->excludes(replay);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+        CheckCombinations(o);
+    } catch (const CLI::ParseError& e) {
+        // exit() prints the message, or the help for --help (a success).
+        return app.exit(e) == 0 ? 0 : kBadCommandLine;
+    }
     if (!windowSize.empty())
         std::sscanf(windowSize.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight);
 
@@ -501,6 +559,7 @@ int main(int argc, char** argv) {
         inputRecorder.Finish(engine::Time::frameCount());
         // Leaving the program counts as going to the background: the game saves.
         if (engine::World::exists()) engine::World::Get().SendApplicationPause(true);
+        if (status == 0 && edo::SaveData::WriteFailures() > 0) status = 1;
         CloseWindow(window);
     }
     SDL_Quit();

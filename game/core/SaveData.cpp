@@ -158,6 +158,8 @@ void SaveData::FlagsInfo::Load(SaveReader& r) {
         r.ReadBool(f);
 }
 
+std::atomic<int> SaveData::sWriteFailures{0};
+
 // ---- files ---------------------------------------------------------------------------------
 
 std::string SaveData::PathOf(std::string_view fileName) const {
@@ -269,6 +271,11 @@ void SaveData::LoadFlagsData() {
 
 void SaveData::Load() {
     mNeedsRewrite = false;
+    // A run that crashed while saving leaves its temporary file beside the real one.
+    for (std::string_view name :
+         {SystemDataName, PlayerDataName, StageDataName, OneClickDataName, FlagsDataName})
+        if (int removed = engine::RemoveStaleTemporaryFiles(PathOf(name)); removed > 0)
+            engine::Log::Debug("removed {} stale temporary files of {}", removed, PathOf(name));
     LoadSystemData();
     LoadPlayerData();
     LoadStageData();
@@ -281,6 +288,7 @@ bool SaveData::WriteFile(std::string_view fileName, SaveWriter& w) {
     const std::string folder = engine::ParentFolder(path);
     if (engine::FileWriteResult made = engine::CreateDirectories(folder); !made) {
         engine::Log::Error("cannot save {}: {}", path, made.error);
+        ++sWriteFailures;
         return false;
     }
     // The files promise that bytes past the length this build writes survive a save, so a file
@@ -296,6 +304,7 @@ bool SaveData::WriteFile(std::string_view fileName, SaveWriter& w) {
     }
     if (engine::FileWriteResult written = engine::WriteFileAtomic(path, bytes); !written) {
         engine::Log::Error("cannot save {}: {}", path, written.error);
+        ++sWriteFailures;
         return false;
     }
     return true;

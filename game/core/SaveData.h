@@ -17,6 +17,7 @@
 //
 // Properties use X() to read and SetX(v) to write.
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -262,6 +263,9 @@ public:
     // (logged with the path and the reason); the values in memory stay as they are.
     bool Save();
     bool NeedsRewrite() const { return mNeedsRewrite; }
+    // Files that could not be written since the program started, by any SaveData: the play goes
+    // on with the values in memory, but the run's exit status tells that progress was lost.
+    static int WriteFailures() { return sWriteFailures.load(); }
 
     void LoadSystemData();
     void LoadPlayerData();
@@ -283,6 +287,7 @@ private:
     void Finish(std::string_view fileName, const SaveReader& r, std::size_t size);
     bool WriteFile(std::string_view fileName, SaveWriter& w);
 
+    static std::atomic<int> sWriteFailures;
     std::string mFolder;
     bool mNeedsRewrite = false;
 };

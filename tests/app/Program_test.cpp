@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,27 @@ int RunProgram(const std::string& args, const std::string& env = "") {
                       EDO_RUNNER_EXE + " " + args + " >/dev/null 2>&1";
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+// The program run by the shell after `setup` (a ulimit, say), with its status and what it wrote
+// to stdout and stderr; a pipe takes the output, so no file size limit applies to it.
+struct Captured {
+    int status = -1;
+    std::string output;
+};
+Captured RunCapturing(const std::string& setup, const std::string& args) {
+    const std::string cmd = "(" + setup +
+                            "; SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen exec " +
+                            EDO_RUNNER_EXE + " " + args + ") 2>&1";
+    Captured c;
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return c;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        c.output.append(buffer, n);
+    const int rc = ::pclose(pipe);
+    c.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : WIFSIGNALED(rc) ? 128 + WTERMSIG(rc) : -1;
+    return c;
 }
 
 std::string ReadAll(const fs::path& p) {
@@ -60,6 +83,20 @@ TEST_F(ProgramTest, AStageFileCutShortIsWholeAgainAfterTheNextRun) {
     EXPECT_EQ(fs::file_size(dir.path() / "stage.dat"), 64u);
 }
 
+TEST_F(ProgramTest, TemporaryFilesACrashedRunLeftAreClearedAtTheNextStart) {
+    // A container's program is always pid 1: these are the names its next run would pick.
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"system.dat.tmp-1-0", "stage.dat.tmp-1-1", "notes.txt.tmp-1-0"}) {
+        dir.Write(name, "half");
+        fs::last_write_time(dir.path() / name, hourAgo);
+    }
+    ASSERT_EQ(RunProgram(Headless("--frames 10")), 0);
+    EXPECT_FALSE(fs::exists(dir.path() / "system.dat.tmp-1-0"));
+    EXPECT_FALSE(fs::exists(dir.path() / "stage.dat.tmp-1-1"));
+    EXPECT_TRUE(fs::exists(dir.path() / "notes.txt.tmp-1-0"));  // not one of ours
+    EXPECT_EQ(fs::file_size(dir.path() / "stage.dat"), 64u);
+}
+
 TEST_F(ProgramTest, ContentThatCannotLoadMakesTheRunFail) {
     EXPECT_EQ(RunProgram(Headless("--frames 10 --scene NoSuchScene")), 1);
     edo::test::TempDir content;
@@ -70,10 +107,69 @@ TEST_F(ProgramTest, ContentThatCannotLoadMakesTheRunFail) {
 }
 
 TEST_F(ProgramTest, BadOptionsAreRefused) {
-    EXPECT_NE(RunProgram("--lang fr --headless"), 0);
-    EXPECT_NE(RunProgram("--no-such-flag"), 0);
-    EXPECT_NE(RunProgram("--round 99 --headless --frames 1"), 0);
+    // Each refused before anything runs, with a message naming the option and status 2.
+    const struct {
+        const char* args;
+        const char* said;
+    } cases[] = {
+        {"--lang fr", "--lang"},
+        {"--no-such-flag", "--no-such-flag"},
+        {"--round 99", "--round"},
+        {"--fixed-dt nan", "--fixed-dt"},
+        {"--fixed-dt -nan", "--fixed-dt"},
+        {"--fixed-dt inf", "--fixed-dt"},
+        {"--fixed-dt 0", "--fixed-dt"},
+        {"--frames -5", "--frames"},
+        {"--frames 1x", "--frames"},
+        {"--seed -1", "--seed"},
+        {"--seed 18446744073709551616", "--seed"},
+        {"--seed 99999999999999999999999", "--seed"},
+        {"--seed 12abc", "--seed"},
+        {"--block 3 --scene St01", "--block: needs a debug build"},
+        {"--block 3 --debug-build", "--block: needs --scene St01 ... St04"},
+        {"--block 3 --debug-build --scene Title", "--block: needs --scene St01 ... St04"},
+        {"--block 10 --debug-build --scene St01", "--block"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Captured r = RunCapturing(
+            "true", "--headless --frames 1 --data-dir " + dir.str() + "/data " + c.args);
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(dir.path() / "data"));
+    }
+    // The largest seed and a block in a debug build's stage are taken.
+    EXPECT_EQ(RunProgram(Headless("--frames 1 --seed 18446744073709551615")), 0);
+    EXPECT_EQ(RunProgram(Headless("--frames 1 --block 3 --debug-build --scene St01")), 0);
     EXPECT_EQ(RunProgram("--help"), 0);
+}
+
+TEST_F(ProgramTest, SavesThatCannotBeWrittenMakeTheRunFail) {
+    // Root writes through folder permissions, so the folder that cannot take the files is one
+    // below a regular file, and the full disk is a file size limit.
+    dir.Write("blocker", "x");
+    const std::string blocked = "--headless --frames 10 --data-dir " + dir.str() + "/blocker/data";
+    Captured r = RunCapturing("true", blocked);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot save"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Not a directory"), std::string::npos) << r.output;
+
+    // Past the limit the kernel would kill the program (SIGXFSZ) in the middle of a save.
+    const fs::path limited = dir.path() / "limited";
+    r = RunCapturing("ulimit -f 0", "--headless --frames 10 --data-dir " + limited.string());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot save"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("File too large"), std::string::npos) << r.output;
+    // No file is left half written; the play went on with the values in memory.
+    for (const char* file : {"system.dat", "player.dat", "stage.dat", "click.dat", "flags.dat"})
+        EXPECT_FALSE(fs::exists(limited / file)) << file;
+    for (const auto& entry : fs::directory_iterator(limited))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << entry.path();
+
+    // The same run with room to write succeeds.
+    r = RunCapturing("true", "--headless --frames 10 --data-dir " + limited.string());
+    EXPECT_EQ(r.status, 0) << r.output;
 }
 
 TEST_F(ProgramTest, TheWindowOpensRunsAndClosesCleanly) {
@@ -208,6 +304,7 @@ TEST_F(ProgramTest, AReplayThatCannotBeUsedStopsTheProgramBeforeAnyFrame) {
     dir.Write("bad.txt", "edo-input 1\nf 4 key a down\nf 2 key a up\n");
     dir.Write("cut.txt", "edo-input 1\nf 4 key a do");
     auto in = [&](const char* name) { return (dir.path() / name).string(); };
+    const std::string folderRefused = dir.str() + ": not a regular file";
     const struct {
         std::string args;
         const char* logged;  // empty: refused on the command line, before the log opens
@@ -215,6 +312,8 @@ TEST_F(ProgramTest, AReplayThatCannotBeUsedStopsTheProgramBeforeAnyFrame) {
         {"--replay " + in("bad.txt"), "bad.txt: line 3: frame 2 does not come after frame 4"},
         {"--replay " + in("cut.txt"), "cut.txt: line 2: cut short"},
         {"--replay " + in("none.txt"), "none.txt: cannot read"},
+        {"--replay /dev/zero", "/dev/zero: not a regular file"},
+        {"--replay " + dir.str(), folderRefused.c_str()},
         {"--replay " + in("bad.txt") + " --record " + in("out.txt"), ""},
         {"--record " + in("no/such/folder/out.txt"), "cannot write"},
     };

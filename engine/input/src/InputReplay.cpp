@@ -6,9 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "InputFormat.h"
 #include "engine/input/Key.h"
@@ -89,14 +89,45 @@ constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
 }  // namespace
 
 bool InputReplay::Load(const std::string& path, std::string& error) {
+    // Checked before reading: a device (/dev/zero) or a pipe would never end, and a folder
+    // opens as a stream that reads as empty.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec) {
+        error = fmt::format("{}: cannot read: {}", path, ec.message());
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = fmt::format("{}: not a regular file", path);
+        return false;
+    }
+    const auto tooLarge = [&] {
+        error = fmt::format("{}: larger than {} MB, too large for a recording", path,
+                            kMaxFileBytes / (1024 * 1024));
+        return false;
+    };
+    if (const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        !ec && size > kMaxFileBytes)
+        return tooLarge();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = fmt::format("{}: cannot read: {}", path, std::strerror(errno));
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!Parse(ss.str(), error)) {
+    // Read in pieces up to one byte past the limit: a file that grows after the size check is
+    // refused too, without ever being held whole.
+    std::string text;
+    char buffer[64 * 1024];
+    while (in && text.size() <= kMaxFileBytes) {
+        in.read(buffer, sizeof buffer);
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        error = fmt::format("{}: cannot read: {}", path, std::strerror(errno));
+        return false;
+    }
+    if (text.size() > kMaxFileBytes) return tooLarge();
+    if (!Parse(text, error)) {
         error = fmt::format("{}: {}", path, error);
         return false;
     }

@@ -1,11 +1,14 @@
 #include "engine/platform/FileIO.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <ctime>
+#include <string_view>
 #include <system_error>
 
 namespace engine {
@@ -57,10 +60,33 @@ int FsyncRetrying(int fd) {
 }
 
 // Two writers of the same target, in this process or another, must not share a temporary file,
-// or one could rename the other's half-written bytes into place.
+// or one could rename the other's half-written bytes into place. The pid alone does not make the
+// name unique: a container's program is always pid 1, so a file a crashed run left behind can
+// carry the very name this run picks; O_EXCL refuses it and the next counter is tried.
 std::string TempPathFor(const std::string& path) {
     static std::atomic<unsigned> counter{0};
     return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+// Enough to step past every file a few crashed runs can leave, few enough that a folder where
+// creating fails for another reason gives up at once.
+constexpr int kTempNameTries = 1000;
+
+int OpenNewTemp(const std::string& path, std::string& temp) {
+    int fd = -1;
+    for (int i = 0; i < kTempNameTries; ++i) {
+        temp = TempPathFor(path);
+        fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0 || errno != EEXIST) break;
+    }
+    return fd;
+}
+
+bool AllDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
 }  // namespace
@@ -109,8 +135,8 @@ FileReadResult ReadFileBytes(const std::string& path) {
 }
 
 FileWriteResult WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::string temp = TempPathFor(path);
-    int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    std::string temp;
+    int fd = OpenNewTemp(path, temp);
     if (fd < 0) {
         int err = errno;
         return Fail("cannot create temporary file", err);
@@ -148,6 +174,40 @@ FileWriteResult WriteFileAtomic(const std::string& path, std::span<const std::ui
     if (synced != 0 && err != EINVAL)
         return Fail("file replaced, but syncing its folder failed", err);
     return {true, {}};
+}
+
+bool IsTemporaryFileOf(std::string_view name, std::string_view fileName) {
+    constexpr std::string_view kMark = ".tmp-";
+    if (name.size() <= fileName.size() + kMark.size()) return false;
+    if (name.substr(0, fileName.size()) != fileName) return false;
+    if (name.substr(fileName.size(), kMark.size()) != kMark) return false;
+    std::string_view numbers = name.substr(fileName.size() + kMark.size());
+    std::size_t dash = numbers.find('-');
+    if (dash == std::string_view::npos) return false;
+    return AllDigits(numbers.substr(0, dash)) && AllDigits(numbers.substr(dash + 1));
+}
+
+int RemoveStaleTemporaryFiles(const std::string& path, std::int64_t olderThanSeconds) {
+    const std::string folder = ParentFolder(path);
+    const std::size_t slash = path.find_last_of('/');
+    const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (fileName.empty()) return 0;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return 0;
+    const int dirFd = ::dirfd(dir);
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryFileOf(entry->d_name, fileName)) continue;
+        struct stat st {};
+        // Only a regular file of our naming, and one no writer can still be busy with.
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || now - st.st_mtime < olderThanSeconds)
+            continue;
+        if (::unlinkat(dirFd, entry->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 FileWriteResult CreateDirectories(const std::string& path) {

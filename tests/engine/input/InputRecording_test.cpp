@@ -2,6 +2,7 @@
 // faults a replay file is refused for.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -224,6 +225,35 @@ TEST_F(InputRecordingTest, FileErrorsNameTheFile) {
     InputRecorder rec;
     EXPECT_FALSE(rec.Open((dir.path() / "no/such/dir.txt").string(), error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+TEST_F(InputRecordingTest, OnlyARegularFileOfARecordingsSizeIsRead) {
+    // A device or a folder would be read without end or as nothing; a huge file would be held
+    // whole in memory before its first line is even looked at.
+    const std::string big = (dir.path() / "big.txt").string();
+    {
+        std::ofstream out(big);
+        out << "edo-input 1\n";
+    }
+    std::filesystem::resize_file(big, InputReplay::kMaxFileBytes + 1);
+    const std::string fits = (dir.path() / "fits.txt").string();
+    dir.Write("fits.txt", "edo-input 1\nend 3\n");
+    const struct {
+        std::string path;
+        std::string error;  // "" when the file is read
+    } cases[] = {
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {dir.str(), dir.str() + ": not a regular file"},
+        {big, big + ": larger than 64 MB, too large for a recording"},
+        {fits, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        InputReplay replay;
+        std::string error;
+        EXPECT_EQ(replay.Load(c.path, error), c.error.empty());
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 TEST(KeyNames, EveryKeyHasANameThatReadsBack) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "TestSupport.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -252,3 +254,65 @@ TEST(FileIO, ParentFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file a crashed writer left: its name, and its last change `age` seconds ago.
+void PutLeftover(const std::string& path, std::time_t age) {
+    std::ofstream(path) << "half";
+    const std::time_t then = std::time(nullptr) - age;
+    const struct timespec times[2] = {{then, 0}, {then, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+}  // namespace
+
+TEST_F(FileIOTest, AtomicWriteStepsPastTemporaryFilesACrashedRunOfTheSamePidLeft) {
+    // In a container every run is pid 1, so names a crashed run left come round again. Each
+    // test runs in a fresh process, whose counter starts below these.
+    const std::string path = At("target.bin");
+    for (int n = 0; n < 200; ++n)
+        PutLeftover(path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n), 0);
+    for (int i = 0; i < 300; ++i) {
+        const Bytes content = Filled(10, static_cast<std::uint8_t>(i));
+        engine::FileWriteResult w = engine::WriteFileAtomic(path, content);
+        ASSERT_TRUE(w.ok) << "write " << i << ": " << w.error;
+        ASSERT_EQ(engine::ReadFileBytes(path).bytes, content);
+    }
+    EXPECT_EQ(Entries(dir).size(), 201u);
+}
+
+TEST_F(FileIOTest, StaleTemporaryFilesOfOurNamingAreRemovedAndNothingElse) {
+    const std::string path = At("save.dat");
+    Put(path, {1, 2});
+    const char* stale[] = {"save.dat.tmp-1-0", "save.dat.tmp-4242-17"};
+    const char* kept[] = {
+        "save.dat",              // the file itself
+        "save.dat.tmp-1-",       // not our pattern
+        "save.dat.tmp--3",       //
+        "save.dat.tmp-1-2x",     //
+        "save.dat.tmp-a-2",      //
+        "save.dat.tmp-1-2-3",    //
+        "save.dat.tmp",          //
+        "other.dat.tmp-1-0",     // another file's
+        "xsave.dat.tmp-1-0",     //
+        "save.datt.tmp-1-0",     //
+        "save.dat.tmp-1-1.bak",  //
+    };
+    for (const char* name : stale)
+        PutLeftover(At(name), 3600);
+    for (const char* name : kept)
+        if (std::string(name) != "save.dat") PutLeftover(At(name), 3600);
+    PutLeftover(At("save.dat.tmp-1-9"), 0);        // another process may be writing it right now
+    fs::create_directory(At("save.dat.tmp-1-5"));  // ours in name only
+
+    EXPECT_EQ(engine::RemoveStaleTemporaryFiles(path), 2);
+
+    std::vector<std::string> expected(std::begin(kept), std::end(kept));
+    expected.push_back("save.dat.tmp-1-9");
+    expected.push_back("save.dat.tmp-1-5");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(dir), expected);
+    EXPECT_EQ(engine::ReadFileBytes(path).bytes, (Bytes{1, 2}));
+    EXPECT_EQ(engine::RemoveStaleTemporaryFiles(At("nowhere/save.dat")), 0);
+}

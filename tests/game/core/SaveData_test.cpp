@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -664,11 +665,14 @@ TEST_F(SaveDataTest, WriteIntoImpossibleFolderFailsWithoutLosingValues) {
     save.SetFolder(dir + "/blocker/save/");
     Fill(save, 1);
     const SaveData before = save;
+    const int failures = SaveData::WriteFailures();
 
     EXPECT_FALSE(save.Save());
     for (const FileInfo& f : kFiles)
         EXPECT_TRUE(LoggedAt(engine::LogLevel::Error, save.PathOf(f.name), "Not a directory"))
             << f.name;
+    // Counted for the program's exit status.
+    EXPECT_EQ(SaveData::WriteFailures() - failures, 5);
     ExpectSameValues(save, before);
 
     log.Clear();
@@ -676,6 +680,34 @@ TEST_F(SaveDataTest, WriteIntoImpossibleFolderFailsWithoutLosingValues) {
     ExpectSameValues(save, before);
     EXPECT_FALSE(log.Contains("created"));
     EXPECT_EQ(log.CountAtLevel(engine::LogLevel::Error), 5);
+}
+
+TEST_F(SaveDataTest, LoadRemovesTheTemporaryFilesACrashedSaveLeftAndNothingElse) {
+    ASSERT_TRUE(save.Save());
+    const std::string leftovers[] = {"system.dat.tmp-1-0", "stage.dat.tmp-1-3",
+                                     "flags.dat.tmp-77-12"};
+    const std::string others[] = {"notes.txt.tmp-1-0", "system.dat.bak", "stage.dat.tmp-1-x"};
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const std::string& name : leftovers) {
+        PutFile(name, {1, 2, 3});
+        fs::last_write_time(Path(name), hourAgo);
+    }
+    for (const std::string& name : others) {
+        PutFile(name, {4});
+        fs::last_write_time(Path(name), hourAgo);
+    }
+    const int failures = SaveData::WriteFailures();
+
+    save.Load();
+
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(fs::exists(Path(name))) << name;
+    for (const std::string& name : others)
+        EXPECT_EQ(FileBytes(name), Bytes{4}) << name;
+    for (const FileInfo& f : kFiles)
+        EXPECT_EQ(FileBytes(f.name).size(), f.size) << f.name;
+    EXPECT_TRUE(save.Save());
+    EXPECT_EQ(SaveData::WriteFailures(), failures);
 }
 
 TEST_F(SaveDataTest, WriteIntoReadOnlyFolderFailsWithoutLosingValues) {

@@ -14,7 +14,13 @@ namespace engine {
 
 class InputReplay {
 public:
-    // False with `error` = "<path>: line N: what is wrong" (or why the file can't be read).
+    // The largest recording read. A frame's line is a few dozen bytes, so an hour with input in
+    // every frame at 60 frames a second is about 15 MB; past this a file is not a recording of
+    // ours, and reading it would only fill memory.
+    static constexpr size_t kMaxFileBytes = 64u * 1024 * 1024;
+
+    // False with `error` = "<path>: line N: what is wrong" (or why the file can't be read: also
+    // "not a regular file", and a file larger than kMaxFileBytes).
     bool Load(const std::string& path, std::string& error);
     // The text of a recording; false with `error` = "line N: what is wrong".
     bool Parse(std::string_view text, std::string& error);

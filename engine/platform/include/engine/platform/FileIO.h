@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -37,6 +38,15 @@ FileReadResult ReadFileBytes(const std::string& path);
 // renamed over the target, and then the folder itself is synced so the rename is durable too.
 // The folder must exist. On failure the target is untouched and no temporary file is left behind.
 FileWriteResult WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Whether `name` is one of the temporary files WriteFileAtomic makes for `fileName` in the same
+// folder: "<fileName>.tmp-<digits>-<digits>", nothing else.
+bool IsTemporaryFileOf(std::string_view name, std::string_view fileName);
+
+// Removes the temporary files a crashed WriteFileAtomic of `path` left beside it: regular files
+// of exactly that naming, last changed at least `olderThanSeconds` ago so that a writer in
+// another process still busy with its own is left alone. Returns how many were removed.
+int RemoveStaleTemporaryFiles(const std::string& path, std::int64_t olderThanSeconds = 60);
 
 // Creates the folder and any missing parents; succeeds when it already exists.
 FileWriteResult CreateDirectories(const std::string& path);
