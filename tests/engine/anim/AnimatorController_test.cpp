@@ -200,6 +200,14 @@ TEST(AnimatorControllerParse, ABadFileNamesTheFileAndTheElementAtFault) {
          "layers[0].transitions[0].exitTime: the exit time must not be negative"},
         {WithTransition(R"({"from": "Run", "to": "Any State", "exitTime": 1})"),
          "layers[0].transitions[0].to: no state \"Any State\""},
+        // Numbers beyond a double fail as the file's load, not as an exception out of it.
+        {WithLayers(R"({"states": {"Run": {"speed": 1e400}}})"), "number overflow"},
+        {WithLayers(R"({"states": {"Run": {"speed": 1e300}}})"),
+         "layers[0].states[\"Run\"].speed: the number is out of range for a float"},
+        {WithEvent(R"({"time": 0.5, "function": "Hit", "arg": -1e39})"),
+         "layers[0].states[\"Run\"].clip.events[0].arg: the number is out of range for a float"},
+        {WithTrack(R"({"position": {"keys": [{"time": 0, "value": [0, 4e38, 0]}]}})"),
+         "clips[\"run\"].tracks[\"Body\"].position.keys[0].value: the number is out of range"},
     };
     for (const Case& c : cases) {
         AnimatorController out;
