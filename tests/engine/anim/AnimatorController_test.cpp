@@ -11,7 +11,9 @@
 #include "engine/anim/AnimatorControllerCache.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 
 namespace {
 
@@ -249,6 +251,27 @@ TEST_F(AnimatorControllerCacheTest, AMissingOrBadControllerIsOneContentFailureNa
         EXPECT_EQ(engine::ContentFailures::count(), before + 1) << c.name << ": reported once";
         EXPECT_EQ(log.Count(c.reason), 1) << c.name;
     }
+}
+
+class AnimatorControllerOverflowTest : public edo::test::EngineTest {
+protected:
+    void SetUp() override {}
+    edo::test::TempDir dir;
+};
+
+TEST_F(AnimatorControllerOverflowTest, ANumberBeyondADoubleFailsThatControllerNotTheScene) {
+    dir.Write("anim/Overflow.json", R"({"layers": [{"states": {"Run": {"speed": 1e400}}}]})");
+    dir.Write("scenes/Town.json", R"({"objects": [{"name": "Ninja",
+        "components": [{"type": "Animator", "controller": "Overflow"}]}]})");
+    MakeEngine(dir.str());
+    engine::LogCapture log;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Town"));
+    EXPECT_TRUE(log.Contains("anim/Overflow.json: ")) << "the failure names the file";
+    EXPECT_TRUE(log.Contains("number overflow"));
+    auto* ninja = world().Find("Ninja");
+    ASSERT_NE(ninja, nullptr);
+    EXPECT_EQ(ninja->GetComponent<engine::Animator>()->controller(), nullptr);
+    EXPECT_EQ(engine::ContentFailures::count(), 1);
 }
 
 }  // namespace
