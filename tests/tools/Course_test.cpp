@@ -518,6 +518,7 @@ TEST(CourseCompile, ThemeFaults) {
     struct Case {
         std::string text;
         const char* fragment;
+        int line = 1, column = 0;  // where the fault is pointed at, when a case says
     };
     const Case cases[] = {
         {ok, nullptr},
@@ -527,6 +528,9 @@ TEST(CourseCompile, ThemeFaults) {
         {Replace(ok, "[0.6, 0.2, 0.1]", "[0.6, 2, 0.1]"), "\"bridge\" must be [r, g, b]"},
         {Replace(ok, "}}", "}, \"sky\": 1}"), "unknown key \"sky\""},
         {"{\"palette\": [", "not valid JSON"},
+        // Beyond a double: a fault of the file like any other, pointed at the number.
+        {Replace(ok, "[1, 0.8, 0.4]", "[1, 0.8,\n 1e400]"), "number overflow", 2, 2},
+        {"{\"night\": -1e999}", "not valid JSON", 1, 11},
     };
     for (const Case& c : cases) {
         Theme t;
@@ -539,6 +543,11 @@ TEST(CourseCompile, ThemeFaults) {
         }
         ASSERT_FALSE(good) << c.fragment;
         EXPECT_NE(d.front().message.find(c.fragment), std::string::npos) << d.front().message;
+        EXPECT_EQ(d.front().file, "theme.json");
+        if (c.column) {
+            EXPECT_EQ(d.front().line, c.line) << d.front().Format();
+            EXPECT_EQ(d.front().column, c.column) << d.front().Format();
+        }
     }
 }
 

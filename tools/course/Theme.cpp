@@ -32,6 +32,15 @@ std::pair<int, int> KeyPosition(std::string_view text, std::string_view key) {
     return at == std::string_view::npos ? std::pair{1, 1} : LineColumn(text, at);
 }
 
+// Where the text first holds what a message quotes between single quotes, or 1:1.
+std::pair<int, int> QuotedPosition(std::string_view text, std::string_view message) {
+    const size_t open = message.find('\'');
+    const size_t close = open == std::string_view::npos ? open : message.find('\'', open + 1);
+    if (close == std::string_view::npos || close == open + 1) return {1, 1};
+    const size_t at = text.find(message.substr(open + 1, close - open - 1));
+    return at == std::string_view::npos ? std::pair{1, 1} : LineColumn(text, at);
+}
+
 }  // namespace
 
 bool Theme::Parse(const std::string& file, std::string_view text, Theme& out, Diagnostics& diags) {
@@ -45,6 +54,11 @@ bool Theme::Parse(const std::string& file, std::string_view text, Theme& out, Di
     } catch (const json::parse_error& e) {
         const size_t byte = e.byte > 0 ? e.byte - 1 : 0;
         fail(LineColumn(text, byte), fmt::format("not valid JSON: {}", e.what()));
+        return false;
+    } catch (const json::exception& e) {
+        // A number beyond a double ("1e400") is out_of_range, which holds no position; the
+        // message quotes the number, which is found in the text instead.
+        fail(QuotedPosition(text, e.what()), fmt::format("not valid JSON: {}", e.what()));
         return false;
     }
     if (!j.is_object()) {

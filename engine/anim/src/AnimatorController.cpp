@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <map>
@@ -79,7 +80,14 @@ private:
 
     float Number(const json& j, const char* what) const {
         if (!j.is_number()) Fail(std::string("expected ") + what);
-        return j.get<float>();
+        return Float(j);
+    }
+    // A float of a double beyond its range is undefined, so such a number fails here.
+    float Float(const json& j) const {
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            Fail("the number is out of range for a float");
+        return static_cast<float>(d);
     }
     bool Bool(const json& j) const {
         if (!j.is_boolean()) Fail("expected true or false");
@@ -250,7 +258,7 @@ private:
                 if (!fits) Fail("the integer does not fit in an int");
                 e.arg = static_cast<int>(a->get<int64_t>());
             } else if (a->is_number_float()) {
-                e.arg = a->get<float>();
+                e.arg = Float(*a);
             } else if (a->is_string()) {
                 e.arg = a->get<std::string>();
             } else if (a->is_boolean()) {
@@ -429,10 +437,12 @@ private:
 
 bool AnimatorController::Parse(std::string_view text, const std::string& file,
                                AnimatorController& out, std::string& error) {
+    // Any JSON exception (a number too large for a double throws out_of_range, not a parse
+    // error) fails this file's load with its name, like the reader's own failures.
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         error = file + ": " + e.what();
         return false;
     }
@@ -442,6 +452,9 @@ bool AnimatorController::Parse(std::string_view text, const std::string& file,
         Parser(file, c).Controller(j);
     } catch (const ParseFailure& f) {
         error = f.message;
+        return false;
+    } catch (const json::exception& e) {
+        error = file + ": " + e.what();
         return false;
     }
     out = std::move(c);

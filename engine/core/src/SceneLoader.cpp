@@ -23,6 +23,16 @@ namespace {
 
 using json = nlohmann::json;
 
+// Objects being read, in this file and in the prefab files that its objects and fields load.
+thread_local int tDepth = 0;
+
+struct DepthScope {
+    DepthScope() { ++tDepth; }
+    ~DepthScope() { --tDepth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+};
+
 class Builder {
 public:
     explicit Builder(const std::string& file) {
@@ -39,6 +49,10 @@ public:
 
     bool ParseObject(const json& j, Transform* parent) {
         if (!j.is_object()) return ctx.Fail("an object must be a JSON object");
+        const DepthScope depth;
+        if (tDepth > SceneLoader::kMaxDepth)
+            return ctx.Fail("objects nest more than " + std::to_string(SceneLoader::kMaxDepth) +
+                            " levels deep (through \"children\" and prefabs)");
         GameObject* go = nullptr;
         if (auto p = j.find("prefab"); p != j.end()) {
             if (!p->is_string()) return ctx.Fail("'prefab' must be a prefab name");
@@ -69,9 +83,10 @@ public:
                 if (!v.is_string()) return ctx.Fail("'tag' must be a string");
                 go->SetTag(v.get<std::string>());
             } else if (k == "layer") {
-                if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
+                int layer = -1;
+                if (NumberFits(v, layer) || layer < 0 || layer > 31)
                     return ctx.Fail("'layer' must be an integer 0..31");
-                go->SetLayer(v.get<int>());
+                go->SetLayer(layer);
             } else if (k == "active") {
                 if (!v.is_boolean()) return ctx.Fail("'active' must be true or false");
                 go->SetActive(v.get<bool>());
@@ -180,12 +195,25 @@ public:
     bool keep = false;
 };
 
+// Every kind of JSON failure, a number too large for a double as much as a syntax error, fails
+// the load with the file's name rather than escaping the reader.
 bool ParseJson(const std::string& text, const std::string& file, json& out, std::string& error) {
     try {
         out = json::parse(text);
         return true;
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         error = file + ": " + e.what();
+        return false;
+    }
+}
+
+// Runs a reading step, turning a JSON exception from any field reader into the load's error.
+template <typename F>
+bool Guarded(Builder& b, F&& step) {
+    try {
+        return step();
+    } catch (const json::exception& e) {
+        b.ctx.Fail(e.what());
         return false;
     }
 }
@@ -212,13 +240,12 @@ bool SceneLoader::ParseScene(const std::string& text, const std::string& file,
         error = file + ": \"objects\" must be an array";
         return false;
     }
-    for (const json& o : *objs) {
-        if (!b.ParseObject(o, nullptr)) {
-            error = b.ctx.error;
-            return false;
-        }
-    }
-    if (!b.ResolveRefs()) {
+    const bool built = Guarded(b, [&] {
+        for (const json& o : *objs)
+            if (!b.ParseObject(o, nullptr)) return false;
+        return b.ResolveRefs();
+    });
+    if (!built) {
         error = b.ctx.error;
         return false;
     }
@@ -232,7 +259,7 @@ GameObject* SceneLoader::ParsePrefab(const std::string& text, const std::string&
     json j;
     if (!ParseJson(text, file, j, error)) return nullptr;
     Builder b(file);
-    if (!b.ParseObject(j, nullptr) || !b.ResolveRefs()) {
+    if (!Guarded(b, [&] { return b.ParseObject(j, nullptr) && b.ResolveRefs(); })) {
         error = b.ctx.error;
         return nullptr;
     }
@@ -268,9 +295,15 @@ const PrefabAsset* PrefabCache::Load(const std::string& name, std::string& error
         error = "no prefab named '" + name + "' (" + Content::Path(rel) + ")";
         return nullptr;
     }
+    // Marked while it loads, to catch a prefab that contains itself; unmarked however the load
+    // ends, or every later load of it would be refused as containing itself.
+    struct Loading {
+        std::set<std::string>& set;
+        const std::string& name;
+        ~Loading() { set.erase(name); }
+    } loading{p.loading, name};
     p.loading.insert(name);
     GameObject* root = SceneLoader::ParsePrefab(text, rel, error);
-    p.loading.erase(name);
     if (!root) return nullptr;
     auto asset = std::make_unique<PrefabAsset>();
     asset->name = name;

@@ -187,7 +187,10 @@ bool FieldTraits<PropRows>::Read(PropRows& out, const nlohmann::json& j, LoadCon
         for (const nlohmann::json& v : row) {
             if (!v.is_number())
                 return ctx.Fail("row " + std::to_string(i) + " holds something not a number");
-            values.push_back(v.get<float>());
+            float f = 0.0f;
+            if (const char* why = NumberFits(v, f))
+                return ctx.Fail("row " + std::to_string(i) + ": " + why);
+            values.push_back(f);
         }
     }
     out.values = std::move(values);

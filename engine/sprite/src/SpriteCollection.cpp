@@ -4,10 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/Content.h"
 #include "engine/core/Report.h"
@@ -40,15 +44,30 @@ private:
     fmt::memory_buffer mText;
 };
 
+// A JSON number as a float, when it is one a float holds (a cast beyond the range is undefined).
+bool AsFloat(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 template <int N>
 bool ReadVec(const nlohmann::json& j, const char* key, glm::vec<N, float>& out) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_array() || it->size() != N) return false;
-    for (int i = 0; i < N; ++i) {
-        if (!(*it)[static_cast<size_t>(i)].is_number()) return false;
-        out[i] = (*it)[static_cast<size_t>(i)].get<float>();
-    }
+    glm::vec<N, float> v;
+    for (int i = 0; i < N; ++i)
+        if (!AsFloat((*it)[static_cast<size_t>(i)], v[i])) return false;
+    out = v;
     return true;
+}
+
+// An optional number of an object: absent leaves `out`; present, it must be a float.
+bool ReadOptionalFloat(const nlohmann::json& j, const char* key, float& out) {
+    auto it = j.find(key);
+    return it == j.end() || AsFloat(*it, out);
 }
 
 }  // namespace
@@ -89,19 +108,39 @@ void SpriteCollection::ClearCache() {
 }
 
 bool SpriteCollection::Parse(std::string_view json, std::string& error) {
+    // Every value is checked for its type before it is taken; the catch is for whatever a later
+    // change forgets, so that a page of the wrong shape is refused rather than ending the program.
+    try {
+        return ParsePage(json, error);
+    } catch (const nlohmann::json::exception& e) {
+        error = fmt::format("unreadable JSON: {}", e.what());
+        return false;
+    }
+}
+
+bool SpriteCollection::ParsePage(std::string_view json, std::string& error) {
     nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = "not JSON";
         return false;
     }
-    if (j.value("alpha", std::string("premultiplied")) != "premultiplied") {
+    if (auto alpha = j.find("alpha");
+        alpha != j.end() && (!alpha->is_string() || *alpha != "premultiplied")) {
         error = "the page must be premultiplied";
         return false;
     }
-    mScale = j.value("scale", 1);
-    mImagePath = j.value("image", std::string());
+    mScale = 1;
+    if (auto scale = j.find("scale"); scale != j.end()) {
+        if (!scale->is_number_integer() || *scale < 1 || *scale > std::numeric_limits<int>::max()) {
+            error = "\"scale\" must be a whole number of 1 or more";
+            return false;
+        }
+        mScale = scale->get<int>();
+    }
+    auto image = j.find("image");
+    mImagePath = image != j.end() && image->is_string() ? image->get<std::string>() : "";
     if (!ReadVec<2>(j, "size", mPageSize) || mPageSize.x <= 0.0f || mPageSize.y <= 0.0f ||
-        mImagePath.empty() || mScale < 1) {
+        mImagePath.empty()) {
         error = "needs \"image\", \"scale\" and a page \"size\"";
         return false;
     }
@@ -151,18 +190,33 @@ bool SpriteCollection::Parse(std::string_view json, std::string& error) {
                 return false;
             }
             font.name = fj["name"].get<std::string>();
-            font.size = fj.value("size", 0.0f);
-            font.ascent = fj.value("ascent", 0.0f);
-            font.descent = fj.value("descent", 0.0f);
-            font.lineHeight = fj.value("lineHeight", font.ascent + font.descent);
-            for (const nlohmann::json& gj : *glyphs) {
-                Glyph g;
-                if (!gj.is_object() || !gj.contains("code") || !gj["code"].is_number_unsigned()) {
-                    error = fmt::format("font {}: a glyph needs a \"code\"", font.name);
+            const std::pair<const char*, float*> metrics[] = {
+                {"size", &font.size}, {"ascent", &font.ascent}, {"descent", &font.descent}};
+            for (auto [key, value] : metrics) {
+                if (!ReadOptionalFloat(fj, key, *value)) {
+                    error = fmt::format("font {}: \"{}\" must be a number", font.name, key);
                     return false;
                 }
-                g.code = gj["code"].get<char32_t>();
-                g.advance = gj.value("advance", 0.0f);
+            }
+            font.lineHeight = font.ascent + font.descent;
+            if (!ReadOptionalFloat(fj, "lineHeight", font.lineHeight)) {
+                error = fmt::format("font {}: \"lineHeight\" must be a number", font.name);
+                return false;
+            }
+            for (const nlohmann::json& gj : *glyphs) {
+                Glyph g;
+                if (!gj.is_object() || !gj.contains("code") || !gj["code"].is_number_unsigned() ||
+                    gj["code"].get<std::uint64_t>() > 0x10FFFF) {
+                    error =
+                        fmt::format("font {}: a glyph needs a \"code\" (a code point)", font.name);
+                    return false;
+                }
+                g.code = static_cast<char32_t>(gj["code"].get<std::uint64_t>());
+                if (!ReadOptionalFloat(gj, "advance", g.advance)) {
+                    error = fmt::format("font {}: glyph {}: \"advance\" must be a number",
+                                        font.name, static_cast<std::uint32_t>(g.code));
+                    return false;
+                }
                 ReadGlyphImage(gj, "rect", "bearing", g.fill);
                 font.hasBacks |= ReadGlyphImage(gj, "back", "backBearing", g.back);
                 font.glyphs.push_back(g);

@@ -11,7 +11,9 @@
 #include "engine/anim/AnimatorControllerCache.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 
 namespace {
 
@@ -200,6 +202,14 @@ TEST(AnimatorControllerParse, ABadFileNamesTheFileAndTheElementAtFault) {
          "layers[0].transitions[0].exitTime: the exit time must not be negative"},
         {WithTransition(R"({"from": "Run", "to": "Any State", "exitTime": 1})"),
          "layers[0].transitions[0].to: no state \"Any State\""},
+        // Numbers beyond a double fail as the file's load, not as an exception out of it.
+        {WithLayers(R"({"states": {"Run": {"speed": 1e400}}})"), "number overflow"},
+        {WithLayers(R"({"states": {"Run": {"speed": 1e300}}})"),
+         "layers[0].states[\"Run\"].speed: the number is out of range for a float"},
+        {WithEvent(R"({"time": 0.5, "function": "Hit", "arg": -1e39})"),
+         "layers[0].states[\"Run\"].clip.events[0].arg: the number is out of range for a float"},
+        {WithTrack(R"({"position": {"keys": [{"time": 0, "value": [0, 4e38, 0]}]}})"),
+         "clips[\"run\"].tracks[\"Body\"].position.keys[0].value: the number is out of range"},
     };
     for (const Case& c : cases) {
         AnimatorController out;
@@ -241,6 +251,27 @@ TEST_F(AnimatorControllerCacheTest, AMissingOrBadControllerIsOneContentFailureNa
         EXPECT_EQ(engine::ContentFailures::count(), before + 1) << c.name << ": reported once";
         EXPECT_EQ(log.Count(c.reason), 1) << c.name;
     }
+}
+
+class AnimatorControllerOverflowTest : public edo::test::EngineTest {
+protected:
+    void SetUp() override {}
+    edo::test::TempDir dir;
+};
+
+TEST_F(AnimatorControllerOverflowTest, ANumberBeyondADoubleFailsThatControllerNotTheScene) {
+    dir.Write("anim/Overflow.json", R"({"layers": [{"states": {"Run": {"speed": 1e400}}}]})");
+    dir.Write("scenes/Town.json", R"({"objects": [{"name": "Ninja",
+        "components": [{"type": "Animator", "controller": "Overflow"}]}]})");
+    MakeEngine(dir.str());
+    engine::LogCapture log;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Town"));
+    EXPECT_TRUE(log.Contains("anim/Overflow.json: ")) << "the failure names the file";
+    EXPECT_TRUE(log.Contains("number overflow"));
+    auto* ninja = world().Find("Ninja");
+    ASSERT_NE(ninja, nullptr);
+    EXPECT_EQ(ninja->GetComponent<engine::Animator>()->controller(), nullptr);
+    EXPECT_EQ(engine::ContentFailures::count(), 1);
 }
 
 }  // namespace

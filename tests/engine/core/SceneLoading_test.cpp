@@ -1,6 +1,9 @@
 // Scenes and prefabs from JSON: fields by their code names, references, and clean failures.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "TestSupport.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -24,6 +27,7 @@ struct Settings {
 class Sample : public engine::Component {
 public:
     int lives = 3;
+    std::uint32_t seed = 0;
     float gravity = -30.0f;
     bool flag = false;
     std::string label;
@@ -34,6 +38,7 @@ public:
     engine::Ref<Sample> other;
     static void Reflect(engine::TypeBuilder<Sample>& b) {
         b.Field("lives", &Sample::lives)
+            .Field("seed", &Sample::seed)
             .Field("gravity", &Sample::gravity)
             .Field("flag", &Sample::flag)
             .Field("label", &Sample::label)
@@ -114,6 +119,35 @@ TEST_F(SceneLoadingTest, BadInputNamesTheSpotAndLeavesThePreviousSceneRunning) {
         {R"({"objects": [{"name": "A", "layer": 40}]})", "layer"},
         {R"({"things": []})", "unknown key"},
         {R"({"objects": [{"name": "A", "prefab": "Missing"}]})", "Missing"},
+        // Numbers: beyond a double, or beyond what the field's type holds.
+        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "lives": 1e400}]}]})",
+         "number overflow"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "lives": 1e20}]}]})",
+         "object 'A', component 'Sample', field 'lives': the integer is out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "lives": 3e9}]}]})",
+         "field 'lives': the integer is out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "lives": 4294967301}]}]})",
+         "field 'lives': the integer is out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "lives": -2147483649}]}]})",
+         "field 'lives': the integer is out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "lives": 1e19}]}]})",
+         "field 'lives': the integer is out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "seed": -1}]}]})",
+         "field 'seed': the integer is out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "seed": 4294967296}]}]})",
+         "field 'seed': the integer is out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "gravity": 1e300}]}]})",
+         "field 'gravity': the number is out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "offset": [0, -4e38, 0]}]}]})",
+         "field 'offset': the number is out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "settings": {"count": 1e20}}]}]})",
+         "field 'settings.count': the integer is out of range"},
+        {R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
+         "object 'A': the number is out of range"},
+        {R"({"objects": [{"name": "A", "layer": 4294967297}]})",
+         "'layer' must be an integer 0..31"},
+        {R"({"objects": [{"name": "A", "layer": 1e20}]})", "'layer' must be an integer 0..31"},
+        {R"({"objects": [{"name": "A", "layer": -1}]})", "'layer' must be an integer 0..31"},
     };
     dir.Write("scenes/Good.json",
               R"({"objects": [{"name": "Survivor", "components": [{"type": "Sample"}]}]})");
@@ -131,6 +165,102 @@ TEST_F(SceneLoadingTest, BadInputNamesTheSpotAndLeavesThePreviousSceneRunning) {
         EXPECT_TRUE(log.Contains("Bad.json")) << "the error names the file";
     }
     EXPECT_GT(engine::ContentFailures::count(), 0);
+}
+
+TEST_F(SceneLoadingTest, NumbersAtTheEdgesOfTheirTypesLoad) {
+    dir.Write("scenes/Edges.json", R"({"objects": [
+      {"name": "Max", "layer": 31, "components": [{"type": "Sample", "lives": 2147483647,
+        "seed": 4294967295, "gravity": 3.4e38, "settings": {"count": 7.0}}]},
+      {"name": "Min", "layer": 0, "components": [{"type": "Sample", "lives": -2147483648,
+        "seed": 0, "gravity": -1e-300}]}
+    ]})");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Edges"));
+    auto* max = world().Find("Max")->GetComponent<Sample>();
+    auto* min = world().Find("Min")->GetComponent<Sample>();
+    EXPECT_EQ(world().Find("Max")->layer(), 31);
+    EXPECT_EQ(max->lives, 2147483647);
+    EXPECT_EQ(max->seed, 4294967295u);
+    EXPECT_FLOAT_EQ(max->gravity, 3.4e38f);
+    EXPECT_EQ(max->settings.count, 7) << "a whole number written with a point is an integer";
+    EXPECT_EQ(min->lives, -2147483648LL);
+    EXPECT_EQ(min->gravity, 0.0f) << "too small for a float rounds to zero";
+}
+
+// Objects nested `levels` deep through "children", the innermost named "Bottom".
+std::string NestedScene(int levels) {
+    std::string s = R"({"objects": [)";
+    for (int i = 1; i < levels; ++i)
+        s += R"({"children": [)";
+    s += R"({"name": "Bottom"})";
+    for (int i = 1; i < levels; ++i)
+        s += "]}";
+    return s + "]}";
+}
+
+TEST_F(SceneLoadingTest, NestingIsBoundedAndTooDeepAFileIsRefusedByName) {
+    dir.Write("scenes/Good.json", R"({"objects": [{"name": "Survivor"}]})");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Good"));
+    dir.Write("scenes/Deepest.json", NestedScene(engine::SceneLoader::kMaxDepth));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Deepest"));
+    EXPECT_NE(world().Find("Bottom"), nullptr);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Good"));
+
+    // Through prefabs as well: each prefab file is nested a third of the way.
+    const int third = engine::SceneLoader::kMaxDepth / 3 + 1;
+    std::string inner = NestedScene(third);
+    inner = inner.substr(13, inner.size() - 15);  // the one object inside {"objects": [...]}
+    dir.Write("prefabs/Inner.json", inner);
+    std::string outer = NestedScene(third);
+    outer.replace(outer.find(R"({"name": "Bottom"})"), 18, R"({"prefab": "Inner"})");
+    dir.Write("prefabs/Outer.json", outer.substr(13, outer.size() - 15));
+    std::string scene = NestedScene(third);
+    scene.replace(scene.find(R"({"name": "Bottom"})"), 18, R"({"prefab": "Outer"})");
+    dir.Write("scenes/ThroughPrefabs.json", scene);
+
+    struct Case {
+        const char* scene;
+        const char* file;  // the file that went too deep
+    };
+    const Case cases[] = {{"Deep", "scenes/Deep.json"}, {"ThroughPrefabs", "prefabs/Inner.json"}};
+    dir.Write("scenes/Deep.json", NestedScene(20000));
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        EXPECT_FALSE(engine::SceneManager::LoadSceneNow(c.scene)) << c.scene;
+        EXPECT_TRUE(log.Contains(std::string(c.file) + ": ")) << c.scene;
+        EXPECT_TRUE(log.Contains("objects nest more than 256 levels deep")) << c.scene;
+        EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Good");
+        EXPECT_NE(world().Find("Survivor"), nullptr);
+    }
+}
+
+TEST_F(SceneLoadingTest, AFailedPrefabLoadLeavesTheSceneRunningAndALaterGoodLoadWorks) {
+    dir.Write("scenes/Good.json", R"({"objects": [{"name": "Survivor"}]})");
+    dir.Write("scenes/Street.json", R"({"objects": [{"prefab": "Lantern", "name": "L1"}]})");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Good"));
+    const char* bad[] = {
+        R"({"name": "Lantern", "components": [{"type": "Sample", "lives": 1e400}]})",
+        R"({"name": "Lantern", "components": [{"type": "Sample", "lives": 4294967301}]})",
+        R"({"name": "Lantern", "layer": 4294967297})",
+    };
+    for (const char* text : bad) {
+        dir.Write("prefabs/Lantern.json", text);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            engine::LogCapture log;
+            EXPECT_FALSE(engine::SceneManager::LoadSceneNow("Street")) << text;
+            EXPECT_TRUE(log.Contains("prefabs/Lantern.json: ")) << text;
+            EXPECT_FALSE(log.Contains("contains itself")) << text << " (attempt " << attempt << ")";
+            EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Good");
+            EXPECT_NE(world().Find("Survivor"), nullptr);
+        }
+        Frames(1);
+        EXPECT_NE(world().Find("Survivor"), nullptr) << "the scene keeps running";
+    }
+    dir.Write("prefabs/Lantern.json",
+              R"({"name": "Lantern", "components": [{"type": "Sample", "lives": 9}]})");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Street"));
+    ASSERT_NE(world().Find("L1"), nullptr);
+    EXPECT_EQ(world().Find("L1")->GetComponent<Sample>()->lives, 9);
+    EXPECT_EQ(world().Find("Survivor"), nullptr);
 }
 
 TEST_F(SceneLoadingTest, SceneNamesNeverReachOutsideTheScenesFolder) {

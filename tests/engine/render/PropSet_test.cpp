@@ -72,6 +72,8 @@ TEST_F(PropSetLoadTest, ABadRowFailsTheLoadNamingTheRow) {
          "row 2 is not 13"},
         {"not a number", "[[0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, \"red\", 1]]",
          "row 0 holds something not a number"},
+        {"beyond a float", "[[0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1e39, 1]]",
+         "row 0: the number is out of range"},
         {"a row not an array", "[" + good + ", 7]", "row 1 is not 13"},
         {"not rows at all", "{}", "expected an array of rows"},
     };

@@ -74,6 +74,65 @@ TEST_F(SpriteTest, ACollectionIsReadOnceAndItsPageScaleFollowsTheScreen) {
     }
 }
 
+TEST_F(SpriteTest, APageOfTheWrongShapeIsRefusedNamingItsFile) {
+    const std::string page = edo::test::FixtureAtlasJson(1);
+    const std::string withFont =
+        page.substr(0, page.size() - 1) +
+        R"(, "fonts": [{"name": "Body", "size": 16, "ascent": 12, "descent": 4,
+          "glyphs": [{"code": 65, "advance": 9, "rect": [0, 0, 2, 2], "bearing": [0, 2]}]}]})";
+    auto replace = [](std::string text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    struct Case {
+        std::string json;
+        const char* mustMention;  // null: the page loads
+    };
+    const Case cases[] = {
+        {withFont, nullptr},
+        {replace(page, R"("scale": 1)", R"("scale": "x")"), "\"scale\" must be a whole number"},
+        {replace(page, R"("scale": 1)", R"("scale": 4294967297)"), "\"scale\" must be"},
+        {replace(page, R"("scale": 1)", R"("scale": 1.5)"), "\"scale\" must be"},
+        {replace(page, R"("alpha": "premultiplied")", R"("alpha": 1)"), "premultiplied"},
+        {replace(page, R"("image": "Fixture@1x.png")", R"("image": 7)"), "needs \"image\""},
+        {replace(page, R"("size": [4, 4])", R"("size": [4, 1e39])"), "a page \"size\""},
+        {replace(page, R"("rect": [0, 0, 2, 4])", R"("rect": [0, 0, "2", 4])"), "sprite 0: needs"},
+        {replace(withFont, R"("advance": 9)", R"("advance": "wide")"),
+         "font Body: glyph 65: \"advance\" must be a number"},
+        {replace(withFont, R"("advance": 9)", R"("advance": 1e300)"),
+         "\"advance\" must be a number"},
+        {replace(withFont, R"("size": 16)", R"("size": [16])"),
+         "font Body: \"size\" must be a number"},
+        {replace(withFont, R"("descent": 4)", R"("descent": 4, "lineHeight": null)"),
+         "\"lineHeight\" must be a number"},
+        {replace(withFont, R"("code": 65)", R"("code": 4294967361)"), "a glyph needs a \"code\""},
+        {replace(page, R"("scale": 1)", R"("scale": 1e400)"), "not JSON"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        // A page of its own each, as a failure is reported once per file.
+        const std::string name = "Page" + std::to_string(n++),
+                          file = "sprites/" + name + "@1x.json";
+        dir.Write(file, c.json);
+        engine::LogCapture log;
+        const SpriteCollection* got = SpriteCollection::Get(name, 1);
+        if (!c.mustMention) {
+            ASSERT_NE(got, nullptr) << c.json;
+            ASSERT_EQ(got->fonts().size(), 1u);
+            EXPECT_EQ(got->fonts()[0].lineHeight, 16.0f);
+            ASSERT_NE(got->fonts()[0].Find(U'A'), nullptr);
+            EXPECT_EQ(got->fonts()[0].Find(U'A')->advance, 9.0f);
+            continue;
+        }
+        EXPECT_EQ(got, nullptr) << c.json;
+        EXPECT_EQ(log.Count(file), 1) << c.json;
+        EXPECT_TRUE(log.Contains(c.mustMention))
+            << c.mustMention
+            << "\nlogged: " << (log.lines().empty() ? "" : log.lines().back().text);
+    }
+}
+
 TEST_F(SpriteTest, NamesResolveWhenTheyChangeAndMissingOnesAreLoggedOnceAndDrawNothing) {
     engine::LogCapture log;
     Sprite* s = Add("red");

@@ -5,10 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
-#include <utility>
+#include <utility>  // std::in_range
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -64,34 +67,76 @@ struct EnumParser {
     static constexpr bool defined = false;
 };
 
+// Why a JSON value cannot be held by a number of type T, or null when it can; `out` is set only
+// when it can. Integers must be whole and within the type's range (a cast of anything else
+// wraps or is undefined); floating-point values must be finite and within the type's range.
+template <typename T>
+const char* NumberFits(const nlohmann::json& j, T& out) {
+    static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
+    if (!j.is_number()) return std::is_integral_v<T> ? "expected an integer" : "expected a number";
+    if constexpr (std::is_integral_v<T>) {
+        constexpr const char* kRange = "the integer is out of range for this field";
+        if (j.is_number_unsigned()) {
+            const auto v = j.get<std::uint64_t>();
+            if (!std::in_range<T>(v)) return kRange;
+            out = static_cast<T>(v);
+        } else if (j.is_number_integer()) {
+            const auto v = j.get<std::int64_t>();
+            if (!std::in_range<T>(v)) return kRange;
+            out = static_cast<T>(v);
+        } else {
+            const double d = j.get<double>();
+            if (!std::isfinite(d) || d != std::trunc(d)) return "expected an integer";
+            // Whole doubles in [-2^63, 2^64) convert exactly to one of the 64-bit kinds.
+            constexpr double kTwo63 = 9223372036854775808.0;
+            if (d >= -kTwo63 && d < kTwo63) {
+                const auto v = static_cast<std::int64_t>(d);
+                if (!std::in_range<T>(v)) return kRange;
+                out = static_cast<T>(v);
+            } else if (d >= kTwo63 && d < 2.0 * kTwo63) {
+                const auto v = static_cast<std::uint64_t>(d);
+                if (!std::in_range<T>(v)) return kRange;
+                out = static_cast<T>(v);
+            } else {
+                return kRange;
+            }
+        }
+    } else {
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            return "the number is out of range for this field";
+        out = static_cast<T>(d);
+    }
+    return nullptr;
+}
+
+// Reads a number into `out`, or records why it cannot (see NumberFits).
+template <typename T>
+bool ReadNumber(T& out, const nlohmann::json& j, LoadContext& ctx) {
+    if (const char* why = NumberFits(j, out)) return ctx.Fail(why);
+    return true;
+}
+
 template <typename T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>> {
     static bool Read(T& out, const nlohmann::json& j, LoadContext& ctx) {
         if constexpr (std::is_same_v<T, bool>) {
             if (!j.is_boolean()) return ctx.Fail("expected true or false");
             out = j.get<bool>();
-        } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-            if constexpr (std::is_enum_v<T>) {
-                if (j.is_string()) {
-                    if constexpr (EnumParser<T>::defined) {
-                        if (EnumParser<T>::Parse(j.get<std::string>(), out)) return true;
-                        return ctx.Fail("unknown value '" + j.get<std::string>() + "'");
-                    } else {
-                        return ctx.Fail("expected an integer");
-                    }
+        } else if constexpr (std::is_enum_v<T>) {
+            if (j.is_string()) {
+                if constexpr (EnumParser<T>::defined) {
+                    if (EnumParser<T>::Parse(j.get<std::string>(), out)) return true;
+                    return ctx.Fail("unknown value '" + j.get<std::string>() + "'");
+                } else {
+                    return ctx.Fail("expected an integer");
                 }
             }
-            if (j.is_number_integer()) {
-                out = static_cast<T>(j.get<long long>());
-            } else if (j.is_number_float() &&
-                       j.get<double>() == static_cast<long long>(j.get<double>())) {
-                out = static_cast<T>(j.get<double>());
-            } else {
-                return ctx.Fail("expected an integer");
-            }
+            std::underlying_type_t<T> v{};
+            if (!ReadNumber(v, j, ctx)) return false;
+            out = static_cast<T>(v);
         } else {
-            if (!j.is_number()) return ctx.Fail("expected a number");
-            out = static_cast<T>(j.get<double>());
+            return ReadNumber(out, j, ctx);
         }
         return true;
     }
@@ -118,7 +163,7 @@ bool ReadFloats(float* out, const nlohmann::json& j, LoadContext& ctx) {
         return ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) return ctx.Fail("expected an array of numbers");
-        out[i] = j[i].get<float>();
+        if (!ReadNumber(out[i], j[i], ctx)) return false;
     }
     return true;
 }

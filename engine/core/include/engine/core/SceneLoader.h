@@ -14,6 +14,13 @@ class GameObject;
 
 class SceneLoader {
 public:
+    // How deep objects may nest, through "children" and through the prefabs that objects and
+    // fields load while they are read. The readers (and the copies and look-ups after them) walk
+    // the tree by recursion, so a file nested thousands deep would overflow the stack. The
+    // deepest the game's content goes is about a dozen levels (the ninja prefab is ten deep,
+    // placed in a scene), and 256 levels stay far from the stack's limit even in a debug build.
+    static constexpr int kMaxDepth = 256;
+
     // Scene JSON: {"objects": [object, ...]}. The roots come back detached (not yet live).
     static bool ParseScene(const std::string& text, const std::string& file,
                            std::vector<GameObject*>& roots, std::string& error);

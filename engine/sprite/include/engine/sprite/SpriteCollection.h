@@ -78,6 +78,8 @@ public:
     const std::vector<GlyphFont>& fonts() const { return mFonts; }
 
 private:
+    bool ParsePage(std::string_view json, std::string& error);
+
     std::string mName;
     int mScale = 1;
     glm::vec2 mPageSize{1.0f};
