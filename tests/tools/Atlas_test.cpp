@@ -173,6 +173,8 @@ TEST(AtlasSource, RejectsFaultsNamingFileLineSpriteAndField) {
     };
     const Case cases[] = {
         {"{\"scale\": [1], \"sprites\": [}", "Test.json: not valid JSON"},
+        // A number beyond a double: the JSON library's range error, named like a parse error.
+        {WithSprites(R"({"name": "a", "text": "x", "size": 1e400})"), "Test.json: not valid JSON"},
         {R"({"sprites": [{"name": "a", "text": "x", "size": 9}]})", "Test.json: scale: missing"},
         {WithSprites(R"({"name": "a", "text": "x", "size": 9})", "[0]"),
          "Test.json:1: scale[0]: must be in [1, 4]"},

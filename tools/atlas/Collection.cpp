@@ -369,7 +369,7 @@ public:
         json root;
         try {
             root = json::parse(mText);
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {
             std::string what = e.what();
             if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
             throw SourceError::At(mFile, 0, "", "", "not valid JSON: " + what);
