@@ -205,9 +205,17 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
             ++mCulled;
             continue;
         }
-        for (const PropSet::Group& g : s->mGroups)
+        // A set cut into cells: each cell's group against the view on its own.
+        const bool many = s->mGroups.size() > 1;
+        for (const PropSet::Group& g : s->mGroups) {
+            const Bounds bounds = g.mesh->bounds.Transformed(model);
+            if (many && !frustum.Intersects(bounds)) {
+                ++mCulled;
+                continue;
+            }
             AddInstance(g.mesh.get(), model, &g.material, g.shader, textures.Handle(g.texture),
-                        g.mesh->bounds.Transformed(model));
+                        bounds);
+        }
     }
     for (MeshRenderer* mr : MeshRenderer::allEnabled()) {
         if (!mr->visible || mr->mBatch) continue;

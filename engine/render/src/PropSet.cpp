@@ -12,6 +12,7 @@
 #include "Shader.h"
 #include "engine/core/EnabledList.h"
 #include "engine/core/Transform.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/MeshLibrary.h"
 
 namespace engine {
@@ -34,6 +35,7 @@ struct MergedProps {
     const Mesh* source = nullptr;
     ShaderKind shader = ShaderKind::Diffuse;
     bool plain = false;
+    bool split = false;  // into cells of kCellSize, by the parts' positions
     std::vector<float> rows;
 
     struct Shape {
@@ -54,7 +56,8 @@ std::unordered_multimap<uint64_t, std::weak_ptr<const MergedProps>>& Merges() {
     return table;
 }
 
-uint64_t HashOf(const Mesh* source, ShaderKind shader, bool plain, const std::vector<float>& rows) {
+uint64_t HashOf(const Mesh* source, ShaderKind shader, bool plain, bool split,
+                const std::vector<float>& rows) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a
     auto mix = [&h](const void* data, size_t size) {
         const auto* b = static_cast<const unsigned char*>(data);
@@ -64,17 +67,46 @@ uint64_t HashOf(const Mesh* source, ShaderKind shader, bool plain, const std::ve
     mix(&source, sizeof source);
     mix(&shader, sizeof shader);
     mix(&plain, sizeof plain);
+    mix(&split, sizeof split);
     mix(rows.data(), rows.size() * sizeof(float));
     return h;
 }
 
-std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, bool plain,
+// The cell of a part, counted from the set's lowest part along x and z; sets no wider than a
+// cell along an axis are not split along it, so a small set (a character's joint) stays whole.
+struct Cells {
+    glm::vec2 origin{0.0f};
+    bool alongX = false, alongZ = false;
+
+    Cells(const PropRows& parts, bool split) {
+        if (!split || parts.count() == 0) return;
+        glm::vec2 lo(parts.row(0)[0], parts.row(0)[2]), hi = lo;
+        for (size_t i = 1; i < parts.count(); ++i) {
+            const glm::vec2 p(parts.row(i)[0], parts.row(i)[2]);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        origin = lo;
+        alongX = hi.x - lo.x > PropSet::kCellSize;
+        alongZ = hi.y - lo.y > PropSet::kCellSize;
+    }
+    glm::ivec2 Of(const float* row) const {
+        return {
+            alongX ? static_cast<int>(std::floor((row[0] - origin.x) / PropSet::kCellSize)) : 0,
+            alongZ ? static_cast<int>(std::floor((row[2] - origin.y) / PropSet::kCellSize)) : 0};
+    }
+};
+
+std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, bool plain, bool split,
                                          const PropRows& parts) {
     auto merged = std::make_shared<MergedProps>();
     merged->source = &src;
     merged->shader = shader;
     merged->plain = plain;
+    merged->split = split;
     merged->rows = parts.values;
+    const Cells cells(parts, split);
+    std::vector<glm::ivec2> shapeCells;
     std::vector<std::shared_ptr<Mesh>> meshes;
     // The unlit shader ignores vertex colours, so its parts are split by colour; so are plain
     // Diffuse rows whose colour a vertex cannot hold.
@@ -86,16 +118,15 @@ std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, boo
         const glm::vec4 color(r[9], r[10], r[11], r[12]);
         std::array<uint8_t, 4> bytes{};
         const bool inVertices = plain && color.a == 1.0f && VertexColorBytes(color, bytes);
+        const glm::ivec2 cell = cells.Of(r);
         size_t gi = 0;
-        if (!vertexColors) {
-            gi = static_cast<size_t>(std::find_if(shapes.begin(), shapes.end(),
-                                                  [&](const MergedProps::Shape& g) {
-                                                      return g.colorsInVertices == inVertices &&
-                                                             (inVertices || g.partColor == color);
-                                                  }) -
-                                     shapes.begin());
-        }
+        while (gi < shapes.size() &&
+               !(shapeCells[gi] == cell &&
+                 (vertexColors || (shapes[gi].colorsInVertices == inVertices &&
+                                   (inVertices || shapes[gi].partColor == color)))))
+            ++gi;
         if (gi == shapes.size()) {
+            shapeCells.push_back(cell);
             MergedProps::Shape g;
             if (!vertexColors && !inVertices) g.partColor = color;
             g.colorsInVertices = inVertices;
@@ -139,14 +170,14 @@ std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, boo
 }
 
 std::shared_ptr<const MergedProps> FindOrMerge(const Mesh& src, ShaderKind shader, bool plain,
-                                               const PropRows& parts) {
+                                               bool split, const PropRows& parts) {
     auto& table = Merges();
     static size_t sweepAt = 64;
     if (table.size() >= sweepAt) {
         std::erase_if(table, [](const auto& entry) { return entry.second.expired(); });
         sweepAt = std::max<size_t>(64, table.size() * 2);
     }
-    const uint64_t hash = HashOf(&src, shader, plain, parts.values);
+    const uint64_t hash = HashOf(&src, shader, plain, split, parts.values);
     auto [it, end] = table.equal_range(hash);
     while (it != end) {
         std::shared_ptr<const MergedProps> m = it->second.lock();
@@ -154,12 +185,12 @@ std::shared_ptr<const MergedProps> FindOrMerge(const Mesh& src, ShaderKind shade
             it = table.erase(it);
             continue;
         }
-        if (m->source == &src && m->shader == shader && m->plain == plain &&
+        if (m->source == &src && m->shader == shader && m->plain == plain && m->split == split &&
             m->rows == parts.values)
             return m;
         ++it;
     }
-    std::shared_ptr<const MergedProps> made = Merge(src, shader, plain, parts);
+    std::shared_ptr<const MergedProps> made = Merge(src, shader, plain, split, parts);
     table.emplace(hash, made);
     return made;
 }
@@ -239,7 +270,11 @@ void PropSet::Build() {
     const ShaderKind shader = Shader::Resolve(material.shader);
     mBuiltShader = shader;
     mBuiltPlain = Shader::MergesByVertexColor(shader, material);
-    mMerged = FindOrMerge(*src, shader, mBuiltPlain, parts);
+    // Opaque parts draw in any order, so a set wider than a cell is cut into cells that the view
+    // culls one by one; blended parts keep their row order in one mesh.
+    const bool split =
+        shader != ShaderKind::Sprite && material.renderQueue < DrawList::kFirstBlendedQueue;
+    mMerged = FindOrMerge(*src, shader, mBuiltPlain, split, parts);
     for (const MergedProps::Shape& shape : mMerged->shapes) {
         Group g;
         g.material = material;

@@ -253,6 +253,42 @@ TEST_F(DrawListTest, OnlyWhatTouchesTheViewVolumeIsDrawnAndWhatLiesOutsideItIsCo
     EXPECT_EQ(list.culled(), culled);
 }
 
+// A set of opaque parts longer than a cell (a row of houses down a whole course) is merged cell by
+// cell, and the cells outside the view are culled one by one; blended sets and sets within one
+// cell (however they straddle the cell lines) stay one group each.
+TEST_F(DrawListTest, LongOpaqueSetsAreCulledCellByCell) {
+    NewWorld();
+    const float cell = engine::PropSet::kCellSize;
+    auto row = [](engine::PropSet* set, float from, float to, float step) {
+        for (float z = from; z <= to; z += step)
+            set->parts.Add({0, 0, z}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1, 1});
+    };
+    GameObject* longGo = world().CreateGameObject("long street");
+    auto* street = longGo->AddComponent<engine::PropSet>();
+    row(street, -cell, 5 * cell, 8.0f);  // seven cells, from behind the eye to past the far plane
+    GameObject* smallGo = world().CreateGameObject("small");
+    smallGo->transform().SetPosition({0, 0, 10});
+    auto* small = smallGo->AddComponent<engine::PropSet>();
+    row(small, -2.0f, 2.0f, 1.0f);
+    GameObject* glassGo = world().CreateGameObject("glass");
+    auto* glass = glassGo->AddComponent<engine::PropSet>();
+    glass->material.renderQueue = 3000;
+    row(glass, -cell, 5 * cell, 8.0f);
+    Collect();
+
+    EXPECT_EQ(street->groups().size(), 7u);
+    EXPECT_EQ(small->groups().size(), 1u);
+    EXPECT_EQ(glass->groups().size(), 1u);
+    // The camera sees z 0.3 .. 100: the cells from 0 and from 64, not the one behind the eye nor
+    // the four past the far plane.
+    int streetDraws = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+        streetDraws += NameOf(list[i]) == "long street";
+    EXPECT_EQ(streetDraws, 2);
+    EXPECT_EQ(list.culled(), 5);
+    EXPECT_EQ(list.size(), 4u);  // and the small set and the glass, whole
+}
+
 TEST_F(DrawListTest, BlobShadowsBeyondTheShadowDistanceFromTheEyeAreLeftOut) {
     struct Case {
         const char* name;
