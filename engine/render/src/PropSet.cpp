@@ -72,8 +72,8 @@ uint64_t HashOf(const Mesh* source, ShaderKind shader, bool plain, bool split,
     return h;
 }
 
-// The cell of a part, counted from the set's lowest part along x and z; sets no wider than a
-// cell along an axis are not split along it, so a small set (a character's joint) stays whole.
+// The cell of a part, counted from the set's lowest part along its longer side (x or z); a set
+// no longer than a cell is not split, so a small set (a character's joint) stays whole.
 struct Cells {
     glm::vec2 origin{0.0f};
     bool alongX = false, alongZ = false;
@@ -87,8 +87,11 @@ struct Cells {
             hi = glm::max(hi, p);
         }
         origin = lo;
-        alongX = hi.x - lo.x > PropSet::kCellSize;
-        alongZ = hi.y - lo.y > PropSet::kCellSize;
+        // Along the longer side only: a course runs one way, and its view takes in both sides
+        // of the way at once, so cells across it would add draws and cull little.
+        const glm::vec2 extent = hi - lo;
+        alongX = extent.x > PropSet::kCellSize && extent.x > extent.y;
+        alongZ = extent.y > PropSet::kCellSize && !alongX;
     }
     glm::ivec2 Of(const float* row) const {
         return {

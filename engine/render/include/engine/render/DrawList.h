@@ -86,7 +86,9 @@ private:
     struct Item {
         uint64_t key;
         uint32_t draw;
-        bool operator<(const Item& o) const { return key < o.key; }
+        // Equal keys go in the order found, so that what the view culls cannot reorder the
+        // rest: two opaque surfaces meeting at one depth show whichever draws last.
+        bool operator<(const Item& o) const { return key != o.key ? key < o.key : draw < o.draw; }
     };
 
     // A renderer's shader and texture, resolved again only when its names change or another

@@ -14,9 +14,9 @@
 // parts, in the object's space, into one mesh per colour, or into a single mesh with the colours
 // in its vertices for the shaders that read vertex colours and for plain opaque untextured
 // "Diffuse" (drawn by DiffuseVertexColor); blended parts of one mesh keep their row order, so
-// rows go farthest first. Opaque parts are also merged by cell (kCellSize along x and z), so a
-// long set is culled cell by cell. The set is culled by the object's layer, active state and
-// box, then each group by its own box; `visible` hides it.
+// rows go farthest first. Opaque parts are also merged by cell (kCellSize along the set's longer
+// side, x or z), so a long set is culled cell by cell. The set is culled by the object's layer,
+// active state and box, then each group by its own box; `visible` hides it.
 //
 // Sets of the same mesh, shader and rows (the copies of one template) share their merged
 // meshes, made once however many copies there are, so that the device can draw the copies of a
@@ -68,9 +68,10 @@ public:
         uint32_t textureDevice = 0;
     };
 
-    // Opaque sets wider than this along x or z (in the object's space) are merged into one group
-    // per cell of this size as well as per colour, so that a set running along a whole course
-    // is culled cell by cell rather than drawn whole wherever any part of it is in view.
+    // Opaque sets longer than this along x or z (in the object's space) are merged into one group
+    // per cell of this length along their longer side as well as per colour, so that a set
+    // running along a whole course is culled cell by cell rather than drawn whole wherever any
+    // part of it is in view.
     static constexpr float kCellSize = 64.0f;
 
     std::string mesh = "box";
