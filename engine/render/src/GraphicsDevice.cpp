@@ -215,9 +215,11 @@ struct GraphicsDevice::Impl {
         gl.BindTexture(d.texture);
         const GpuMesh& g = meshes.Upload(*d.mesh, gl);
         gl.BindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        const auto count = d.indexCount ? static_cast<GLsizei>(d.indexCount) : g.indexCount;
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(size_t{d.firstIndex} * sizeof(uint32_t)));
         ++stats.drawCalls;
-        stats.triangles += g.indexCount / 3;
+        stats.triangles += count / 3;
     }
 
     void DrawAll(const DrawList& list) {

@@ -42,6 +42,7 @@ struct MergedProps {
         std::shared_ptr<const Mesh> mesh;
         glm::vec4 partColor{1.0f};
         bool colorsInVertices = false;
+        std::vector<PropCell> cells;
     };
     std::vector<Shape> shapes;
     Bounds bounds;
@@ -93,10 +94,10 @@ struct Cells {
         alongX = extent.x > PropSet::kCellSize && extent.x > extent.y;
         alongZ = extent.y > PropSet::kCellSize && !alongX;
     }
-    glm::ivec2 Of(const float* row) const {
-        return {
-            alongX ? static_cast<int>(std::floor((row[0] - origin.x) / PropSet::kCellSize)) : 0,
-            alongZ ? static_cast<int>(std::floor((row[2] - origin.y) / PropSet::kCellSize)) : 0};
+    int Of(const float* row) const {
+        if (alongX) return static_cast<int>(std::floor((row[0] - origin.x) / PropSet::kCellSize));
+        if (alongZ) return static_cast<int>(std::floor((row[2] - origin.y) / PropSet::kCellSize));
+        return 0;
     }
 };
 
@@ -109,27 +110,34 @@ std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, boo
     merged->split = split;
     merged->rows = parts.values;
     const Cells cells(parts, split);
-    std::vector<glm::ivec2> shapeCells;
+    // Rows cell by cell (in row order within a cell), so that each cell is one run of indices
+    // in each mesh and a run of neighbouring cells in view draws as one range.
+    std::vector<size_t> order(parts.count());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return cells.Of(parts.row(a)) < cells.Of(parts.row(b));
+    });
+    std::vector<int> lastCell;  // per shape
     std::vector<std::shared_ptr<Mesh>> meshes;
     // The unlit shader ignores vertex colours, so its parts are split by colour; so are plain
     // Diffuse rows whose colour a vertex cannot hold.
     const bool vertexColors =
         shader == ShaderKind::Sprite || shader == ShaderKind::VertexColorCutout;
     auto& shapes = merged->shapes;
-    for (size_t i = 0; i < parts.count(); ++i) {
+    for (const size_t i : order) {
         const float* r = parts.row(i);
         const glm::vec4 color(r[9], r[10], r[11], r[12]);
         std::array<uint8_t, 4> bytes{};
         const bool inVertices = plain && color.a == 1.0f && VertexColorBytes(color, bytes);
-        const glm::ivec2 cell = cells.Of(r);
+        const int cell = cells.Of(r);
         size_t gi = 0;
-        while (gi < shapes.size() &&
-               !(shapeCells[gi] == cell &&
-                 (vertexColors || (shapes[gi].colorsInVertices == inVertices &&
-                                   (inVertices || shapes[gi].partColor == color)))))
+        while (gi < shapes.size() && !vertexColors &&
+               !(shapes[gi].colorsInVertices == inVertices &&
+                 (inVertices || shapes[gi].partColor == color)))
             ++gi;
         if (gi == shapes.size()) {
-            shapeCells.push_back(cell);
+            lastCell.push_back(cell);
             MergedProps::Shape g;
             if (!vertexColors && !inVertices) g.partColor = color;
             g.colorsInVertices = inVertices;
@@ -138,6 +146,12 @@ std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, boo
             shapes.push_back(std::move(g));
         }
         Mesh& dst = *meshes[gi];
+        std::vector<PropCell>& runs = shapes[gi].cells;
+        if (runs.empty() || lastCell[gi] != cell) {
+            runs.push_back({static_cast<uint32_t>(dst.indices.size()), 0, Bounds{}});
+            lastCell[gi] = cell;
+        }
+        PropCell& run = runs.back();
 
         const glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(r[0], r[1], r[2])) *
                             glm::mat4_cast(Transform::EulerToQuat(glm::vec3(r[6], r[7], r[8]))) *
@@ -157,6 +171,7 @@ std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, boo
                     v.color[static_cast<size_t>(c)] =
                         ScaleByte(v.color[static_cast<size_t>(c)], color[c]);
             }
+            run.bounds.Encapsulate(v.position);
             dst.vertices.push_back(v);
         }
         for (size_t k = 0; k + 2 < src.indices.size(); k += 3) {
@@ -164,6 +179,7 @@ std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, boo
             dst.indices.push_back(base + src.indices[mirrored ? k + 2 : k + 1]);
             dst.indices.push_back(base + src.indices[mirrored ? k + 1 : k + 2]);
         }
+        run.indexCount = static_cast<uint32_t>(dst.indices.size()) - run.firstIndex;
     }
     for (const auto& mesh : meshes) {
         mesh->RecalculateBounds();
@@ -273,8 +289,8 @@ void PropSet::Build() {
     const ShaderKind shader = Shader::Resolve(material.shader);
     mBuiltShader = shader;
     mBuiltPlain = Shader::MergesByVertexColor(shader, material);
-    // Opaque parts draw in any order, so a set wider than a cell is cut into cells that the view
-    // culls one by one; blended parts keep their row order in one mesh.
+    // Opaque parts draw in any order, so a set longer than a cell is laid out cell by cell for
+    // the view to cull; blended parts keep their row order.
     const bool split =
         shader != ShaderKind::Sprite && material.renderQueue < DrawList::kFirstBlendedQueue;
     mMerged = FindOrMerge(*src, shader, mBuiltPlain, split, parts);
@@ -290,6 +306,7 @@ void PropSet::Build() {
             g.colorsInVertices = true;
         }
         g.mesh = shape.mesh;
+        if (shape.cells.size() > 1) g.cells = shape.cells;
         mGroups.push_back(std::move(g));
     }
     mBounds = mMerged->bounds;
