@@ -16,7 +16,7 @@
 // "Diffuse" (drawn by DiffuseVertexColor); blended parts of one mesh keep their row order, so
 // rows go farthest first. Opaque parts are laid out by cell (kCellSize along the set's longer
 // side, x or z), and each mesh draws only its run of cells in view. The set is culled by the
-// object's layer, active state and box, then each group by its own box; `visible` hides it.
+// object's layer, active state and box, then a long mesh cell by cell; `visible` hides it.
 //
 // Sets of the same mesh, shader and rows (the copies of one template) share their merged
 // meshes, made once however many copies there are, so that the device can draw the copies of a
