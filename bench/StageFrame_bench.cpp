@@ -8,7 +8,9 @@
 // two-core machine.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/runtime/Frame.h"
+#include "engine/sprite/SpriteRenderer.h"
 #include "game/GameTypes.h"
 #include "game/core/Game.h"
 #include "game/player/AutoPlayer.h"
@@ -176,6 +179,147 @@ BENCHMARK(BM_RenderStageFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()  // the driver draws on threads of its own
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The median of a pass's frame time over a few frames, in milliseconds.
+double MedianMs(engine::GraphicsDevice& device, int frames) {
+    std::vector<double> ms;
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        device.RenderFrame();
+        device.Finish();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::nth_element(ms.begin(), ms.begin() + frames / 2, ms.end());
+    return ms[static_cast<size_t>(frames / 2)];
+}
+
+// The frame split into its passes, each drawn alone: the background camera's backdrop, the
+// follow camera's course and scenery (every layer but the characters'), the characters (the
+// runner's and the enemies' layers), and the interface (the sprite overlay, no camera). For
+// each: draws, triangles, the median time of a few frames, and how often each pixel is written
+// on average (the device's overdraw count). The iterations time the whole frame with the
+// interface. range(0): the stage; range(1): 0 at the start, 1 mid-lap.
+void BM_StageFramePasses(benchmark::State& state) {
+    const char* scene = kStages[state.range(0)];
+    const bool midLap = state.range(1) != 0;
+    state.SetLabel(std::string(scene) + (midLap ? " mid-lap" : " start"));
+    engine::RegisterEngineTypes();
+    edo::RegisterGameTypes();
+    edo::bench::ScratchDir data;
+    engine::Engine::Options o;
+    o.contentRoot = EDO_CONTENT_DIR;
+    o.dataPath = data.str();
+    engine::Engine eng(o);
+    std::string error;
+    // GL 3.3 core, whose stencil can be read back for the overdraw count.
+    engine::GraphicsDevice::Options deviceOptions;
+    deviceOptions.api = engine::GraphicsDevice::Api::GL33Core;
+    auto device = engine::GraphicsDevice::CreateHidden(1280, 720, deviceOptions, error);
+    if (!device) {
+        state.SkipWithError(("no GL context: " + error).c_str());
+        return;
+    }
+    engine::PlatformInput platform;
+    platform.SetScreen(1280, 720, 1280, 720, 96.0f);
+    engine::Frame::SetInputHook([&platform] {
+        platform.BeginFrame(engine::Time::frameCount());
+        engine::InputInjector::Drain(platform);
+        engine::Input::Apply(platform.frame());
+    });
+    const bool started = StartStage(eng, scene, midLap, 0);
+    engine::GameObject* runner = started ? eng.world().Find("Ninja") : nullptr;
+    auto* ninja = runner ? runner->GetComponent<edo::NinjaPlayer>() : nullptr;
+    if (started)
+        for (int i = 0, n = midLap ? kMidLapFrames : 90; i < n; ++i) {
+            if (ninja) ninja->SetNinjaLife(ninja->NinjaLifeMax());
+            eng.Tick(kDt);
+        }
+    engine::Frame::SetInputHook(nullptr);
+    engine::Camera* main = engine::Camera::main();
+    engine::GameObject* bgObject = started ? eng.world().Find("BGCamera") : nullptr;
+    engine::Camera* bg = bgObject ? bgObject->GetComponent<engine::Camera>() : nullptr;
+    if (!started || !main || !bg || !runner) {
+        state.SkipWithError("the stage did not start with both cameras and the runner");
+        return;
+    }
+    engine::GraphicsDevice& dev = *device;
+    dev.SetOverlayCallback([&dev] { engine::SpriteRenderer::Draw(dev); });
+    constexpr int kEnemyLayer = 9;
+    const int mask = main->cullingMask;
+    const int characters = (1 << kEnemyLayer) | (1 << runner->layer());
+    struct Pass {
+        const char* name;
+        std::function<void()> set;
+    };
+    const Pass passes[] = {
+        {"bg", [&] { main->SetEnabled(false); }},
+        {"course",
+         [&] {
+             bg->SetEnabled(false);
+             main->cullingMask = mask & ~characters;
+         }},
+        {"chars",
+         [&] {
+             bg->SetEnabled(false);
+             main->cullingMask = mask & characters;
+         }},
+        {"ui",
+         [&] {
+             bg->SetEnabled(false);
+             main->SetEnabled(false);
+         }},
+    };
+    const auto restore = [&] {
+        bg->SetEnabled(true);
+        main->SetEnabled(true);
+        main->cullingMask = mask;
+    };
+    for (int i = 0; i < 3; ++i)  // merges, uploads and the driver's first-use work
+        dev.RenderFrame();
+    dev.Finish();
+    for (const Pass& pass : passes) {
+        pass.set();
+        const bool isUi = std::string(pass.name) == "ui";
+        dev.SetOverlayCallback(
+            isUi ? std::function<void()>([&dev] { engine::SpriteRenderer::Draw(dev); })
+                 : std::function<void()>());
+        dev.RenderFrame();
+        const auto stats = dev.lastFrameStats();
+        const auto& ui = engine::SpriteRenderer::lastStats();
+        const std::string n = pass.name;
+        state.counters[n + "_draws"] = isUi ? ui.drawCalls : stats.drawCalls;
+        state.counters[n + "_tris"] = isUi ? ui.quads * 2 : stats.triangles;
+        state.counters[n + "_ms"] = MedianMs(dev, 9);
+        dev.SetCountOverdraw(true);
+        dev.RenderFrame();
+        double overdraw = 0.0;
+        if (dev.ReadOverdraw(overdraw)) state.counters[n + "_overdraw"] = overdraw;
+        dev.SetCountOverdraw(false);
+        restore();
+    }
+    dev.SetOverlayCallback([&dev] { engine::SpriteRenderer::Draw(dev); });
+    dev.SetCountOverdraw(true);
+    dev.RenderFrame();
+    double overdraw = 0.0;
+    if (dev.ReadOverdraw(overdraw)) state.counters["overdraw"] = overdraw;
+    dev.SetCountOverdraw(false);
+    for (auto _ : state) {
+        dev.RenderFrame();
+        dev.Finish();
+    }
+    state.counters["draws"] = dev.lastFrameStats().drawCalls;
+    state.counters["tris"] = dev.lastFrameStats().triangles;
+    state.counters["culled"] = dev.lastFrameStats().culled;
+    state.counters["ninja_z"] = runner->transform().position().z;
+}
+BENCHMARK(BM_StageFramePasses)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -205,9 +205,42 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
             ++mCulled;
             continue;
         }
-        for (const PropSet::Group& g : s->mGroups)
-            AddInstance(g.mesh.get(), model, &g.material, g.shader, textures.Handle(g.texture),
-                        g.mesh->bounds.Transformed(model));
+        for (const PropSet::Group& g : s->mGroups) {
+            const uint32_t texture = textures.Handle(g.texture);
+            if (g.cells.empty()) {
+                AddInstance(g.mesh.get(), model, &g.material, g.shader, texture,
+                            g.mesh->bounds.Transformed(model));
+                continue;
+            }
+            // A mesh laid out cell by cell: each run of neighbouring cells in view is one draw of
+            // its indices, and the whole mesh where every cell is in view.
+            const size_t cellCount = g.cells.size();
+            size_t i = 0;
+            while (i < cellCount) {
+                if (!frustum.Intersects(g.cells[i].bounds.Transformed(model))) {
+                    ++mCulled;
+                    ++i;
+                    continue;
+                }
+                const size_t first = i;
+                Bounds run;
+                while (i < cellCount) {
+                    const Bounds b = g.cells[i].bounds.Transformed(model);
+                    if (!frustum.Intersects(b)) break;
+                    run.Encapsulate(b);
+                    ++i;
+                }
+                if (first == 0 && i == cellCount) {
+                    AddInstance(g.mesh.get(), model, &g.material, g.shader, texture,
+                                g.mesh->bounds.Transformed(model));
+                    break;
+                }
+                Add(g.mesh.get(), model, &g.material, g.shader, texture, run);
+                Draw& d = mDraws.back();
+                d.firstIndex = g.cells[first].firstIndex;
+                d.indexCount = g.cells[i - 1].firstIndex + g.cells[i - 1].indexCount - d.firstIndex;
+            }
+        }
     }
     for (MeshRenderer* mr : MeshRenderer::allEnabled()) {
         if (!mr->visible || mr->mBatch) continue;

@@ -66,6 +66,7 @@ struct GraphicsDevice::Impl {
     DrawList cameraDraws;
     DrawList screenDraws;
     std::function<void()> overlay, debugOverlay;
+    bool countOverdraw = false;
     FrameStats stats, last;
     // The previous frame's end. Where a swap does not wait for the display (an offscreen
     // surface, a driver without vsync) nothing else stops the driver from queueing frame after
@@ -214,9 +215,11 @@ struct GraphicsDevice::Impl {
         gl.BindTexture(d.texture);
         const GpuMesh& g = meshes.Upload(*d.mesh, gl);
         gl.BindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        const auto count = d.indexCount ? static_cast<GLsizei>(d.indexCount) : g.indexCount;
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(size_t{d.firstIndex} * sizeof(uint32_t)));
         ++stats.drawCalls;
-        stats.triangles += g.indexCount / 3;
+        stats.triangles += count / 3;
     }
 
     void DrawAll(const DrawList& list) {
@@ -315,6 +318,14 @@ struct GraphicsDevice::Impl {
         const glm::vec4& c = settings.clearColor;
         glClearColor(c.r, c.g, c.b, c.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (countOverdraw) {
+            glStencilMask(0xFF);
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_ALWAYS, 0, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        }
 
         DrawList::Prepare(textures);
         cameras.clear();
@@ -338,6 +349,7 @@ struct GraphicsDevice::Impl {
             debugOverlay();
             gl.Invalidate();
         }
+        if (countOverdraw) glDisable(GL_STENCIL_TEST);
         CountErrors();
         last = stats;
     }
@@ -345,6 +357,7 @@ struct GraphicsDevice::Impl {
 
 void GraphicsDevice::PrepareWindow(Api api) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // the overdraw count; free beside 24 of depth
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SetContextAttributes(api == Api::Auto ? Api::GLES3 : api);
 }
@@ -518,6 +531,31 @@ bool GraphicsDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& hei
                     &raw[static_cast<size_t>(height - 1 - y) * row], row);
     for (size_t i = 3; i < rgba.size(); i += 4)
         rgba[i] = 255;
+    return true;
+}
+
+void GraphicsDevice::SetCountOverdraw(bool on) {
+    mImpl->countOverdraw = on;
+}
+
+bool GraphicsDevice::ReadOverdraw(double& meanWritesPerPixel) {
+    meanWritesPerPixel = 0.0;
+    const int width = mImpl->width, height = mImpl->height;
+    if (mImpl->api != Api::GL33Core || width <= 0 || height <= 0) return false;
+    if (SDL_GL_GetCurrentContext() != mImpl->context)
+        SDL_GL_MakeCurrent(mImpl->window, mImpl->context);
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL,
+                                          GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
+    if (bits <= 0) return false;
+    std::vector<uint8_t> counts(static_cast<size_t>(width) * static_cast<size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, counts.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    uint64_t sum = 0;
+    for (uint8_t c : counts)
+        sum += c;
+    meanWritesPerPixel = static_cast<double>(sum) / static_cast<double>(counts.size());
     return true;
 }
 

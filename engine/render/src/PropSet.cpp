@@ -12,6 +12,7 @@
 #include "Shader.h"
 #include "engine/core/EnabledList.h"
 #include "engine/core/Transform.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/MeshLibrary.h"
 
 namespace engine {
@@ -34,12 +35,14 @@ struct MergedProps {
     const Mesh* source = nullptr;
     ShaderKind shader = ShaderKind::Diffuse;
     bool plain = false;
+    bool split = false;  // into cells of kCellSize, by the parts' positions
     std::vector<float> rows;
 
     struct Shape {
         std::shared_ptr<const Mesh> mesh;
         glm::vec4 partColor{1.0f};
         bool colorsInVertices = false;
+        std::vector<PropCell> cells;
     };
     std::vector<Shape> shapes;
     Bounds bounds;
@@ -54,7 +57,8 @@ std::unordered_multimap<uint64_t, std::weak_ptr<const MergedProps>>& Merges() {
     return table;
 }
 
-uint64_t HashOf(const Mesh* source, ShaderKind shader, bool plain, const std::vector<float>& rows) {
+uint64_t HashOf(const Mesh* source, ShaderKind shader, bool plain, bool split,
+                const std::vector<float>& rows) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a
     auto mix = [&h](const void* data, size_t size) {
         const auto* b = static_cast<const unsigned char*>(data);
@@ -64,38 +68,76 @@ uint64_t HashOf(const Mesh* source, ShaderKind shader, bool plain, const std::ve
     mix(&source, sizeof source);
     mix(&shader, sizeof shader);
     mix(&plain, sizeof plain);
+    mix(&split, sizeof split);
     mix(rows.data(), rows.size() * sizeof(float));
     return h;
 }
 
-std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, bool plain,
+// The cell of a part, counted from the set's lowest part along its longer side (x or z); a set
+// no longer than a cell is not split, so a small set (a character's joint) stays whole.
+struct Cells {
+    glm::vec2 origin{0.0f};
+    bool alongX = false, alongZ = false;
+
+    Cells(const PropRows& parts, bool split) {
+        if (!split || parts.count() == 0) return;
+        glm::vec2 lo(parts.row(0)[0], parts.row(0)[2]), hi = lo;
+        for (size_t i = 1; i < parts.count(); ++i) {
+            const glm::vec2 p(parts.row(i)[0], parts.row(i)[2]);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        origin = lo;
+        // Along the longer side only: a course runs one way, and its view takes in both sides
+        // of the way at once, so cells across it would add draws and cull little.
+        const glm::vec2 extent = hi - lo;
+        alongX = extent.x > PropSet::kCellSize && extent.x > extent.y;
+        alongZ = extent.y > PropSet::kCellSize && !alongX;
+    }
+    int Of(const float* row) const {
+        if (alongX) return static_cast<int>(std::floor((row[0] - origin.x) / PropSet::kCellSize));
+        if (alongZ) return static_cast<int>(std::floor((row[2] - origin.y) / PropSet::kCellSize));
+        return 0;
+    }
+};
+
+std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, bool plain, bool split,
                                          const PropRows& parts) {
     auto merged = std::make_shared<MergedProps>();
     merged->source = &src;
     merged->shader = shader;
     merged->plain = plain;
+    merged->split = split;
     merged->rows = parts.values;
+    const Cells cells(parts, split);
+    // Rows cell by cell (in row order within a cell), so that each cell is one run of indices
+    // in each mesh and a run of neighbouring cells in view draws as one range.
+    std::vector<size_t> order(parts.count());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return cells.Of(parts.row(a)) < cells.Of(parts.row(b));
+    });
+    std::vector<int> lastCell;  // per shape
     std::vector<std::shared_ptr<Mesh>> meshes;
     // The unlit shader ignores vertex colours, so its parts are split by colour; so are plain
     // Diffuse rows whose colour a vertex cannot hold.
     const bool vertexColors =
         shader == ShaderKind::Sprite || shader == ShaderKind::VertexColorCutout;
     auto& shapes = merged->shapes;
-    for (size_t i = 0; i < parts.count(); ++i) {
+    for (const size_t i : order) {
         const float* r = parts.row(i);
         const glm::vec4 color(r[9], r[10], r[11], r[12]);
         std::array<uint8_t, 4> bytes{};
         const bool inVertices = plain && color.a == 1.0f && VertexColorBytes(color, bytes);
+        const int cell = cells.Of(r);
         size_t gi = 0;
-        if (!vertexColors) {
-            gi = static_cast<size_t>(std::find_if(shapes.begin(), shapes.end(),
-                                                  [&](const MergedProps::Shape& g) {
-                                                      return g.colorsInVertices == inVertices &&
-                                                             (inVertices || g.partColor == color);
-                                                  }) -
-                                     shapes.begin());
-        }
+        while (gi < shapes.size() && !vertexColors &&
+               !(shapes[gi].colorsInVertices == inVertices &&
+                 (inVertices || shapes[gi].partColor == color)))
+            ++gi;
         if (gi == shapes.size()) {
+            lastCell.push_back(cell);
             MergedProps::Shape g;
             if (!vertexColors && !inVertices) g.partColor = color;
             g.colorsInVertices = inVertices;
@@ -104,6 +146,12 @@ std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, boo
             shapes.push_back(std::move(g));
         }
         Mesh& dst = *meshes[gi];
+        std::vector<PropCell>& runs = shapes[gi].cells;
+        if (runs.empty() || lastCell[gi] != cell) {
+            runs.push_back({static_cast<uint32_t>(dst.indices.size()), 0, Bounds{}});
+            lastCell[gi] = cell;
+        }
+        PropCell& run = runs.back();
 
         const glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(r[0], r[1], r[2])) *
                             glm::mat4_cast(Transform::EulerToQuat(glm::vec3(r[6], r[7], r[8]))) *
@@ -123,6 +171,7 @@ std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, boo
                     v.color[static_cast<size_t>(c)] =
                         ScaleByte(v.color[static_cast<size_t>(c)], color[c]);
             }
+            run.bounds.Encapsulate(v.position);
             dst.vertices.push_back(v);
         }
         for (size_t k = 0; k + 2 < src.indices.size(); k += 3) {
@@ -130,6 +179,7 @@ std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, boo
             dst.indices.push_back(base + src.indices[mirrored ? k + 2 : k + 1]);
             dst.indices.push_back(base + src.indices[mirrored ? k + 1 : k + 2]);
         }
+        run.indexCount = static_cast<uint32_t>(dst.indices.size()) - run.firstIndex;
     }
     for (const auto& mesh : meshes) {
         mesh->RecalculateBounds();
@@ -139,14 +189,14 @@ std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, boo
 }
 
 std::shared_ptr<const MergedProps> FindOrMerge(const Mesh& src, ShaderKind shader, bool plain,
-                                               const PropRows& parts) {
+                                               bool split, const PropRows& parts) {
     auto& table = Merges();
     static size_t sweepAt = 64;
     if (table.size() >= sweepAt) {
         std::erase_if(table, [](const auto& entry) { return entry.second.expired(); });
         sweepAt = std::max<size_t>(64, table.size() * 2);
     }
-    const uint64_t hash = HashOf(&src, shader, plain, parts.values);
+    const uint64_t hash = HashOf(&src, shader, plain, split, parts.values);
     auto [it, end] = table.equal_range(hash);
     while (it != end) {
         std::shared_ptr<const MergedProps> m = it->second.lock();
@@ -154,12 +204,12 @@ std::shared_ptr<const MergedProps> FindOrMerge(const Mesh& src, ShaderKind shade
             it = table.erase(it);
             continue;
         }
-        if (m->source == &src && m->shader == shader && m->plain == plain &&
+        if (m->source == &src && m->shader == shader && m->plain == plain && m->split == split &&
             m->rows == parts.values)
             return m;
         ++it;
     }
-    std::shared_ptr<const MergedProps> made = Merge(src, shader, plain, parts);
+    std::shared_ptr<const MergedProps> made = Merge(src, shader, plain, split, parts);
     table.emplace(hash, made);
     return made;
 }
@@ -242,7 +292,11 @@ void PropSet::Build() {
     const ShaderKind shader = Shader::Resolve(material.shader);
     mBuiltShader = shader;
     mBuiltPlain = Shader::MergesByVertexColor(shader, material);
-    mMerged = FindOrMerge(*src, shader, mBuiltPlain, parts);
+    // Opaque parts draw in any order, so a set longer than a cell is laid out cell by cell for
+    // the view to cull; blended parts keep their row order.
+    const bool split =
+        shader != ShaderKind::Sprite && material.renderQueue < DrawList::kFirstBlendedQueue;
+    mMerged = FindOrMerge(*src, shader, mBuiltPlain, split, parts);
     for (const MergedProps::Shape& shape : mMerged->shapes) {
         Group g;
         g.material = material;
@@ -255,6 +309,7 @@ void PropSet::Build() {
             g.colorsInVertices = true;
         }
         g.mesh = shape.mesh;
+        if (shape.cells.size() > 1) g.cells = shape.cells;
         mGroups.push_back(std::move(g));
     }
     mBounds = mMerged->bounds;

@@ -253,6 +253,59 @@ TEST_F(DrawListTest, OnlyWhatTouchesTheViewVolumeIsDrawnAndWhatLiesOutsideItIsCo
     EXPECT_EQ(list.culled(), culled);
 }
 
+// A set of opaque parts longer than a cell (a row of houses down a whole course) lays its mesh
+// out cell by cell and draws only the run of cells in view, as one range of its indices; blended
+// sets and sets within one cell (however they straddle the cell lines) draw whole.
+TEST_F(DrawListTest, LongOpaqueSetsDrawOnlyTheirCellsInView) {
+    NewWorld();
+    const float cell = engine::PropSet::kCellSize;
+    auto row = [](engine::PropSet* set, float from, float to, float step) {
+        for (float z = from; z <= to; z += step)
+            set->parts.Add({0, 0, z}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1, 1});
+    };
+    GameObject* longGo = world().CreateGameObject("long street");
+    auto* street = longGo->AddComponent<engine::PropSet>();
+    row(street, -cell, 5 * cell, 8.0f);  // seven cells, from behind the eye to past the far plane
+    GameObject* smallGo = world().CreateGameObject("small");
+    smallGo->transform().SetPosition({0, 0, 10});
+    auto* small = smallGo->AddComponent<engine::PropSet>();
+    row(small, -2.0f, 2.0f, 1.0f);
+    GameObject* glassGo = world().CreateGameObject("glass");
+    auto* glass = glassGo->AddComponent<engine::PropSet>();
+    glass->material.renderQueue = 3000;
+    row(glass, -cell, 5 * cell, 8.0f);
+    Collect();
+
+    ASSERT_EQ(street->groups().size(), 1u);
+    const auto& cells = street->groups()[0].cells;
+    ASSERT_EQ(cells.size(), 7u);
+    EXPECT_TRUE(small->groups()[0].cells.empty());
+    EXPECT_TRUE(glass->groups()[0].cells.empty());
+    // The camera sees z 0.3 .. 100: the cells from 0 and from 64, in one draw, not the one
+    // behind the eye nor the four past the far plane.
+    const DrawList::Draw* streetDraw = nullptr;
+    int streetDraws = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (NameOf(list[i]) == "long street") streetDraw = &list[i], ++streetDraws;
+    ASSERT_EQ(streetDraws, 1);
+    EXPECT_EQ(streetDraw->firstIndex, cells[1].firstIndex);
+    EXPECT_EQ(streetDraw->indexCount, cells[1].indexCount + cells[2].indexCount);
+    EXPECT_EQ(cells[2].firstIndex, cells[1].firstIndex + cells[1].indexCount);
+    EXPECT_EQ(list.culled(), 5);
+    EXPECT_EQ(list.size(), 3u);  // and the small set and the glass, whole
+
+    // With every cell in view the mesh draws whole, in one draw.
+    camera->farClipPlane = 1000.0f;
+    camera->transform().SetPosition({0, 0, -100});
+    Collect();
+    streetDraws = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (NameOf(list[i]) == "long street") streetDraw = &list[i], ++streetDraws;
+    ASSERT_EQ(streetDraws, 1);
+    EXPECT_EQ(streetDraw->indexCount, 0u);
+    EXPECT_EQ(list.culled(), 0);
+}
+
 TEST_F(DrawListTest, BlobShadowsBeyondTheShadowDistanceFromTheEyeAreLeftOut) {
     struct Case {
         const char* name;

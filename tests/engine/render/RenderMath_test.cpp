@@ -3,6 +3,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+#include <cstdint>
+
 #include "TestSupport.h"
 #include "engine/core/World.h"
 #include "engine/render/Bounds.h"
@@ -118,6 +121,82 @@ TEST(FrustumTest, BoxesInsideOutsideAndAcrossThePlanes) {
         EXPECT_EQ(f.Intersects(Box(c.centre, c.half)), c.inside)
             << c.centre.x << "," << c.centre.y << "," << c.centre.z;
     EXPECT_FALSE(f.Intersects(Bounds{}));
+}
+
+// Culling may keep a box that shows nothing, never drop one that shows something: a box with any
+// point inside the clip volume must pass, through the view a turned, moved camera draws with.
+TEST_F(CameraMath, NoBoxWithAPointInViewIsCulled) {
+    Camera* cam = MakeCamera({3, 2, -5}, {10, 25, 0});
+    cam->farClipPlane = 60.0f;
+    const float aspect = 16.0f / 9.0f;
+    const glm::mat4 vp = cam->ProjectionMatrix(aspect) * cam->ViewMatrix();
+    const engine::Frustum f(vp);
+    const auto inClip = [&vp](const glm::vec3& p) {
+        const glm::vec4 c = vp * glm::vec4(p, 1.0f);
+        return c.w > 0.0f && std::abs(c.x) <= c.w && std::abs(c.y) <= c.w && std::abs(c.z) <= c.w;
+    };
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    int seen = 0, culled = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const glm::vec3 c(next() * 160 - 80, next() * 80 - 40, next() * 160 - 80);
+        const glm::vec3 h(next() * 12, next() * 12, next() * 12);
+        Bounds b;
+        b.min = c - h;
+        b.max = c + h;
+        bool shows = false;
+        constexpr int kSteps = 6;
+        for (int x = 0; x <= kSteps && !shows; ++x)
+            for (int y = 0; y <= kSteps && !shows; ++y)
+                for (int z = 0; z <= kSteps && !shows; ++z)
+                    shows = inClip(b.min + (b.max - b.min) * glm::vec3(x, y, z) / float(kSteps));
+        const bool passes = f.Intersects(b);
+        if (shows) {
+            ++seen;
+            EXPECT_TRUE(passes) << c.x << "," << c.y << "," << c.z;
+        }
+        culled += passes ? 0 : 1;
+    }
+    EXPECT_GT(seen, 100);     // the table reaches into the view
+    EXPECT_GT(culled, 1000);  // and the culling does reject most of what lies outside
+}
+
+// Boxes against a camera's own view, plane by plane: wholly outside each of the six, across
+// each, behind the eye and past the far plane.
+TEST_F(CameraMath, BoxesAgainstEachPlaneOfACamerasView) {
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0});
+    cam->fieldOfView = 90.0f;  // at depth d the view spans -d..d across and up
+    cam->nearClipPlane = 1.0f;
+    cam->farClipPlane = 50.0f;
+    const engine::Frustum f(cam->ProjectionMatrix(1.0f) * cam->ViewMatrix());
+    struct Case {
+        const char* what;
+        glm::vec3 centre;
+        float half;
+        bool passes;
+    } cases[] = {
+        {"inside", {0, 0, 20}, 1, true},
+        {"left of the view", {-23, 0, 20}, 1, false},
+        {"across the left plane", {-20.5f, 0, 20}, 1, true},
+        {"right of the view", {23, 0, 20}, 1, false},
+        {"across the right plane", {20.5f, 0, 20}, 1, true},
+        {"below the view", {0, -23, 20}, 1, false},
+        {"across the bottom plane", {0, -20.5f, 20}, 1, true},
+        {"above the view", {0, 23, 20}, 1, false},
+        {"across the top plane", {0, 20.5f, 20}, 1, true},
+        {"behind the eye", {0, 0, -5}, 1, false},
+        {"between the eye and the near plane", {0, 0, 0.4f}, 0.3f, false},
+        {"across the near plane", {0, 0, 1.2f}, 0.5f, true},
+        {"around the eye", {0, 0, 0}, 2, true},
+        {"beyond the far plane", {0, 0, 52}, 1, false},
+        {"across the far plane", {0, 0, 50.5f}, 1, true},
+        {"larger than the view", {0, 0, 20}, 500, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.Intersects(Box(c.centre, c.half)), c.passes) << c.what;
 }
 
 TEST(BoundsTest, TransformedBoxesHoldTheTransformedCorners) {

@@ -45,6 +45,9 @@ public:
         // draws with `model` alone.
         uint32_t instanceCount = 1;
         uint32_t firstInstance = 0;
+        // A run of the mesh's indices (a prop set's cells in view); indexCount 0 draws it all.
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
     };
 
     // A device's textures as the list sees them.
@@ -76,7 +79,8 @@ public:
     const Draw& operator[](size_t i) const { return mDraws[mItems[i].draw]; }
     // An instanced draw's model matrices, firstInstance to firstInstance + instanceCount - 1.
     const glm::mat4& instanceModel(size_t i) const { return mInstanceModels[i]; }
-    // Batch groups, prop sets and renderers outside the view volume in the last Collect.
+    // Batch groups, prop sets, prop cells and renderers outside the view volume in the last
+    // Collect.
     int culled() const { return mCulled; }
     // The camera's matrices of the last Collect (identity for the screen).
     const glm::mat4& view() const { return mView; }
@@ -86,7 +90,9 @@ private:
     struct Item {
         uint64_t key;
         uint32_t draw;
-        bool operator<(const Item& o) const { return key < o.key; }
+        // Equal keys go in the order found, so that what the view culls cannot reorder the
+        // rest: two opaque surfaces meeting at one depth show whichever draws last.
+        bool operator<(const Item& o) const { return key != o.key ? key < o.key : draw < o.draw; }
     };
 
     // A renderer's shader and texture, resolved again only when its names change or another

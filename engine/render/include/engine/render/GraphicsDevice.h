@@ -75,6 +75,14 @@ public:
     const char* version() const;  // the driver's version string
     const FrameStats& lastFrameStats() const;
 
+    // A measuring mode: every fragment that passes the depth test (blended ones too) adds one to
+    // its pixel's stencil count, so a frame shows how often each pixel was written. The drawing
+    // itself is unchanged.
+    void SetCountOverdraw(bool on);
+    // The mean count per pixel of the last frame drawn while counting; false where the stencil
+    // cannot be read back (GL ES) or the window has no stencil buffer.
+    bool ReadOverdraw(double& meanWritesPerPixel);
+
 private:
     struct Impl;
     explicit GraphicsDevice(std::unique_ptr<Impl> impl);

@@ -14,8 +14,9 @@
 // parts, in the object's space, into one mesh per colour, or into a single mesh with the colours
 // in its vertices for the shaders that read vertex colours and for plain opaque untextured
 // "Diffuse" (drawn by DiffuseVertexColor); blended parts of one mesh keep their row order, so
-// rows go farthest first. The set is culled as a whole by the object's layer,
-// active state and box; `visible` hides it.
+// rows go farthest first. Opaque parts are laid out by cell (kCellSize along the set's longer
+// side, x or z), and each mesh draws only its run of cells in view. The set is culled by the
+// object's layer, active state and box, then a long mesh cell by cell; `visible` hides it.
 //
 // Sets of the same mesh, shader and rows (the copies of one template) share their merged
 // meshes, made once however many copies there are, so that the device can draw the copies of a
@@ -53,6 +54,13 @@ struct FieldTraits<PropRows> {
     static void Copy(PropRows& d, const PropRows& s, CloneContext&) { d = s; }
 };
 
+// One cell's run of a merged mesh's indices, and the box around its parts (object space).
+struct PropCell {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    Bounds bounds;
+};
+
 class PropSet : public Renderer {
 public:
     struct Group {
@@ -65,7 +73,15 @@ public:
         // The device's texture for the material, and which device it belongs to.
         int32_t texture = -1;
         uint32_t textureDevice = 0;
+        // The mesh's cells in order, where the set is longer than a cell; else empty.
+        std::vector<PropCell> cells;
     };
+
+    // Opaque sets longer than this along x or z (in the object's space) lay their merged meshes
+    // out cell by cell (cells of this length along their longer side), so that a set running
+    // along a whole course draws only the run of cells in view rather than the whole of it
+    // wherever any part is in view.
+    static constexpr float kCellSize = 64.0f;
 
     std::string mesh = "box";
     PropRows parts;
