@@ -15,12 +15,14 @@ off a slain ninja, the samurai's sword volume) is an object of its own. A model 
 feet at the origin and +x on its right; the stage flow turns the ninja and the samurai round to
 face the player.
 """
+import functools
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from jsonfmt import dumps  # noqa: E402
+import rig  # noqa: E402
 
 ENEMY = 9     # the models: the "Enemy" layer, which no ray of the game asks for
 IGNORE = 2    # volumes and probes: "Ignore Raycast", so no enemy's ray ever meets another enemy
@@ -36,10 +38,6 @@ PENDING = set()
 VOLUME_HALF_WIDTH = 1.75
 
 
-def r3(v):
-    return [round(float(x), 4) for x in v]
-
-
 def comp(type_, **fields):
     if type_ in PENDING:
         return None
@@ -48,27 +46,8 @@ def comp(type_, **fields):
     return c
 
 
-def obj(name, position=None, rotation=None, scale=None, components=None, children=None,
-        active=None, tag=None, layer=ENEMY):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    if position is not None:
-        o["position"] = r3(position)
-    if rotation is not None:
-        o["rotation"] = r3(rotation)
-    if scale is not None:
-        o["scale"] = r3(scale)
-    components = [c for c in (components or []) if c is not None]
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
+obj = functools.partial(rig.obj, layer=ENEMY)
+r3, ev = rig.r3, rig.ev
 
 
 # --- parts ---------------------------------------------------------------------------------
@@ -95,10 +74,7 @@ def group(name, parts, position=None, rotation=None, scale=None, children=None, 
                children, active=active, layer=layer)
 
 
-def trigger_box(name, center, size, position=None, tag=None, active=None, components=None):
-    return obj(name, position, components=[
-        {"type": "BoxCollider", "isTrigger": True, "center": r3(center), "size": r3(size)}] +
-        (components or []), tag=tag, active=active, layer=IGNORE)
+trigger_box = functools.partial(rig.trigger_box, layer=IGNORE)
 
 
 def shadow(radius=0.9, follow=False):
@@ -236,10 +212,6 @@ def clip(length, keys, loop=False, events=None, extra=None):
 def cycle(length, n, fn):
     """A loop of n + 1 keys, fn(phase 0..1) -> pose; the last key repeats the first."""
     return [(length * i / n, fn(i / n)) for i in range(n + 1)]
-
-
-def ev(t, fn):
-    return {"time": t, "function": fn}
 
 
 def tr(a, b, exit_time=None, **cond):

@@ -8,12 +8,14 @@ Deterministic: no randomness, so a run without changes leaves the files as they 
 The model faces +z with its feet at the origin; parts are unit boxes and cylinders scaled and
 placed under unscaled pivots, so the animated joints never inherit a mesh's scale.
 """
+import functools
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from jsonfmt import dumps  # noqa: E402
+import rig  # noqa: E402
 
 LAYER = 8
 CUTOUT = "Custom/VertexColor TransparentCutout"
@@ -40,30 +42,9 @@ CLOTH_EDGE = [0.85, 0.82, 0.62, 1]
 CLOTH_DARK = [0.1, 0.36, 0.24, 1]
 
 
-def r3(v):
-    return [round(float(x), 4) for x in v]
-
-
-def obj(name, position=None, rotation=None, scale=None, components=None, children=None,
-        active=None, tag=None, layer=LAYER):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    if position is not None:
-        o["position"] = r3(position)
-    if rotation is not None:
-        o["rotation"] = r3(rotation)
-    if scale is not None:
-        o["scale"] = r3(scale)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
+obj = functools.partial(rig.obj, layer=LAYER)
+trigger_box = functools.partial(rig.trigger_box, layer=LAYER)
+r3, ev = rig.r3, rig.ev
 
 
 def mesh(name, position, scale, color, shader="Diffuse", kind="box", rotation=None,
@@ -71,12 +52,6 @@ def mesh(name, position, scale, color, shader="Diffuse", kind="box", rotation=No
     mat = {"shader": shader, "color": color}
     return obj(name, position, rotation, scale,
                [{"type": "MeshRenderer", "mesh": kind, "material": mat}], active=active)
-
-
-def trigger_box(name, center, size, position=None, tag=None, active=None):
-    return obj(name, position, components=[
-        {"type": "BoxCollider", "isTrigger": True, "center": r3(center), "size": r3(size)}],
-        tag=tag, active=active)
 
 
 # --- the model -----------------------------------------------------------------------------
@@ -329,13 +304,6 @@ def clip(length, keys, loop=False, events=None):
     if events:
         c["events"] = events
     return c
-
-
-def ev(t, fn, arg=None):
-    e = {"time": t, "function": fn}
-    if arg is not None:
-        e["arg"] = arg
-    return e
 
 
 STREAM = (5, -8)     # scarf streaming behind while running
