@@ -21,7 +21,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from jsonfmt import dumps  # noqa: E402
+from jsonfmt import dumps, write  # noqa: E402
 import rig  # noqa: E402
 
 ENEMY = 9     # the models: the "Enemy" layer, which no ray of the game asks for
@@ -1081,13 +1081,6 @@ def hazards():
 
 
 # --- output --------------------------------------------------------------------------------
-
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(dumps(data))
-        f.write("\n")
-
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "content"

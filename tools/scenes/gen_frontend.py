@@ -15,7 +15,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from jsonfmt import dumps  # noqa: E402
+from jsonfmt import dumps, write  # noqa: E402
 import gen_hud as hud  # noqa: E402
 from gen_hud import obj, text, body, dim  # noqa: E402
 
@@ -821,12 +821,6 @@ def own_looks(o):
         for v in o:
             own_looks(v)
     return o
-
-
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w', encoding='utf-8') as f:
-        f.write(dumps(data) + '\n')
 
 
 def main():

@@ -14,7 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from jsonfmt import dumps  # noqa: E402
+from jsonfmt import dumps, write  # noqa: E402
 import rig  # noqa: E402
 
 LAYER = 8
@@ -805,13 +805,6 @@ def effects():
                     [(0, p0), (0.2, p1)], [0.24, 0.001, 0.02], math.degrees(a)))
     out["EffectSlash"] = effect("EffectSlash", 0.2, arc)
     return out
-
-
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(dumps(data))
-        f.write("\n")
 
 
 def main():

@@ -1,4 +1,5 @@
 import json
+import os
 
 def dumps(o, indent=0, step=1):
     pad = ' ' * indent
@@ -18,3 +19,10 @@ def dumps(o, indent=0, step=1):
         items = [' ' * (indent + step) + dumps(v, indent + step, step) for v in o]
         return '[\n' + ',\n'.join(items) + '\n' + pad + ']'
     return json.dumps(o)
+
+
+def write(path, data):
+    """Writes `data` as the generators' committed JSON: UTF-8, one trailing line break."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(dumps(data) + '\n')
