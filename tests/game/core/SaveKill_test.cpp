@@ -251,6 +251,7 @@ TEST_F(SaveKill, EveryFileHoldsAWholeSaveAfterAKill) {
         leftovers += present - before;
         before = present;
         SaveData loaded = LoadChecked();
+        ASSERT_FALSE(HasFailure()) << "kill " << k;
         const std::array<int, 5> n = Numbers(loaded);
         SCOPED_TRACE(::testing::Message()
                      << "kill " << k << ", saves " << saved << ".." << started);
