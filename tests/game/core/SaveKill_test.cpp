@@ -133,8 +133,8 @@ int KillCount() {
 #endif
 }
 
-// What the saving child shares with the test: the number of the save it is on, and how many
-// of its saves failed (none may; a kill is not a failure).
+// What the saving child shares with the test: its pid, the number of the save it is on and of
+// the last one that returned, and how many of its saves failed (none may; a kill is not one).
 struct Shared {
     std::atomic<pid_t> saver;
     std::atomic<int> started;
@@ -179,6 +179,7 @@ protected:
     pid_t StartSaving(int first, pid_t& waitFor) {
         shared->saver = 0;
         shared->started = first - 1;
+        shared->finished = first - 1;
         waitFor = ::fork();
         if (waitFor != 0) {
             while (waitFor > 0 && shared->saver.load() == 0)
@@ -245,6 +246,7 @@ TEST_F(SaveKill, EveryFileHoldsAWholeSaveAfterAKill) {
         ASSERT_EQ(shared->failed.load(), 0) << "kill " << k;
 
         const int started = shared->started.load();
+        const int finished = shared->finished.load();
         // A save cut off leaves at most its one temporary file.
         const int present = TemporaryFiles(data.path());
         ASSERT_LE(present - before, 1) << "kill " << k;
@@ -256,7 +258,8 @@ TEST_F(SaveKill, EveryFileHoldsAWholeSaveAfterAKill) {
         SCOPED_TRACE(::testing::Message()
                      << "kill " << k << ", saves " << saved << ".." << started);
         for (int i = 1; i < 5; ++i) {
-            ASSERT_GE(n[i], saved) << kFiles[i].name;
+            // A save that returned is on disk whole, in every file.
+            ASSERT_GE(n[i], finished) << kFiles[i].name;
             ASSERT_LE(n[i], started) << kFiles[i].name;
         }
         // Save writes the files in order, so a kill leaves a prefix of them one save ahead.
