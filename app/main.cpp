@@ -519,11 +519,14 @@ int main(int argc, char** argv) {
     {
         engine::Engine::Options eo;
         eo.contentRoot = o.contentDir.empty() ? ExecutableDir() + "/content" : o.contentDir;
-        // Android's content is the package's assets, which only SDL's streams open.
-        if (engine::Platform::kind() == engine::Platform::Kind::Android)
-            eo.contentSource = std::make_shared<engine::StreamContentSource>(o.contentDir);
-        else if (o.contentStreams)
+        // Android's content is the package's assets (from their top unless --content-dir says
+        // otherwise), which only SDL's streams open.
+        const bool android = engine::Platform::kind() == engine::Platform::Kind::Android;
+        if (android) eo.contentRoot = o.contentDir;
+        if (android || o.contentStreams) {
             eo.contentSource = std::make_shared<engine::StreamContentSource>(eo.contentRoot);
+            engine::Log::Info("content read through SDL's streams from '{}'", eo.contentRoot);
+        }
         eo.seed = o.seed;
         eo.audio = o.headless ? engine::AudioKind::Null : engine::AudioKind::Mixer;
         eo.dataPath =
