@@ -34,6 +34,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlControllers.h"
 #include "engine/platform/SdlEventTranslator.h"
+#include "engine/platform/StreamContentSource.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
@@ -56,6 +57,7 @@ struct Options {
     bool headless = false;
     std::string dataDir;
     std::string contentDir;
+    bool contentStreams = false;
     std::string scene;
     int round = 0;
     uint64_t seed = 0;
@@ -415,6 +417,8 @@ int main(int argc, char** argv) {
                    "Folder for the save files (default: $XDG_DATA_HOME/edo-runner)");
     app.add_option("--content-dir", o.contentDir,
                    "Folder of the game's content (default: next to the program)");
+    app.add_flag("--content-streams", o.contentStreams,
+                 "Read the content through SDL's streams, as the Android build reads its assets");
     app.add_option("--scene", o.scene, "Start in this scene, as if the title had switched to it");
     app.add_option("--round", o.round, "Lap index to start --scene at (0 is the first lap)")
         ->check(CLI::Range(0, 98));
@@ -515,6 +519,14 @@ int main(int argc, char** argv) {
     {
         engine::Engine::Options eo;
         eo.contentRoot = o.contentDir.empty() ? ExecutableDir() + "/content" : o.contentDir;
+        // Android's content is the package's assets (from their top unless --content-dir says
+        // otherwise), which only SDL's streams open.
+        const bool android = engine::Platform::kind() == engine::Platform::Kind::Android;
+        if (android) eo.contentRoot = o.contentDir;
+        if (android || o.contentStreams) {
+            eo.contentSource = std::make_shared<engine::StreamContentSource>(eo.contentRoot);
+            engine::Log::Info("content read through SDL's streams from '{}'", eo.contentRoot);
+        }
         eo.seed = o.seed;
         eo.audio = o.headless ? engine::AudioKind::Null : engine::AudioKind::Mixer;
         eo.dataPath =

@@ -30,8 +30,11 @@ std::shared_ptr<const AnimatorController> AnimatorControllerCache::Load(std::str
     } else {
         const std::string rel = "anim/" + std::string(name) + ".json";
         std::string text;
-        if (!Content::ReadText(rel, text)) {
+        if (const ContentRead read = Content::ReadText(rel, text); read.missing()) {
             ContentFailures::Report(what + ": " + rel + " not found (" + Content::Path(rel) + ")");
+        } else if (!read) {
+            ContentFailures::Report(what + ": cannot read " + Content::Path(rel) + ": " +
+                                    read.error);
         } else {
             auto c = std::make_shared<AnimatorController>();
             c->name = std::string(name);

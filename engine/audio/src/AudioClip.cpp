@@ -4,9 +4,9 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Content.h"
-#include "engine/platform/FileIO.h"
 
 namespace engine {
 namespace {
@@ -138,9 +138,11 @@ std::shared_ptr<const AudioClip> AudioClips::Load(std::string_view path) {
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
 
-    const std::string file = Content::Path(std::string(path) + ".wav");
+    const std::string rel = std::string(path) + ".wav";
     std::shared_ptr<const AudioClip> result;
-    FileReadResult read = ReadFileBytes(file);
+    std::vector<uint8_t> bytes;
+    const ContentRead read = Content::ReadBytes(rel, bytes);
+    const std::string file = Content::Path(rel);
     if (read.missing()) {
         ContentFailures::Report("sound '" + std::string(path) + "': " + file + " not found");
     } else if (!read.ok()) {
@@ -150,7 +152,7 @@ std::shared_ptr<const AudioClip> AudioClips::Load(std::string_view path) {
         auto clip = std::make_shared<AudioClip>();
         clip->name = std::string(path);
         std::string error;
-        if (AudioClip::FromWav(read.bytes, *clip, error))
+        if (AudioClip::FromWav(bytes, *clip, error))
             result = std::move(clip);
         else
             ContentFailures::Report("sound '" + std::string(path) + "': " + file + ": " + error);

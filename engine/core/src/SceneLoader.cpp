@@ -291,8 +291,10 @@ const PrefabAsset* PrefabCache::Load(const std::string& name, std::string& error
         return nullptr;
     }
     std::string text;
-    if (!Content::ReadText(rel, text)) {
-        error = "no prefab named '" + name + "' (" + Content::Path(rel) + ")";
+    if (const ContentRead read = Content::ReadText(rel, text); !read) {
+        error = read.missing() ? "no prefab named '" + name + "' (" + Content::Path(rel) + ")"
+                               : "cannot read prefab '" + name + "' (" + Content::Path(rel) +
+                                     "): " + read.error;
         return nullptr;
     }
     // Marked while it loads, to catch a prefab that contains itself; unmarked however the load

@@ -70,9 +70,11 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
         return false;
     }
     std::string rel = ScenePath(name), text, error;
-    if (!Content::ReadText(rel, text)) {
-        ContentFailures::Report("cannot load scene '" + std::string(name) + "': cannot read " +
-                                Content::Path(rel));
+    if (const ContentRead read = Content::ReadText(rel, text); !read) {
+        ContentFailures::Report("cannot load scene '" + std::string(name) + "': " +
+                                (read.missing()
+                                     ? "no such scene"
+                                     : "cannot read " + Content::Path(rel) + ": " + read.error));
         return false;
     }
     SceneTemplate& cached = Template();

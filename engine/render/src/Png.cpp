@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <limits>
+
+#include "engine/core/Content.h"
 
 namespace engine {
 
@@ -27,17 +30,14 @@ bool Png::Write(const std::string& path, const std::vector<uint8_t>& rgba, int w
     return ok;
 }
 
-bool Png::Read(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
-               std::string& error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        error = path + ": " + IMG_GetError();
-        return false;
-    }
+namespace {
+// Takes `loaded` (any format SDL_image decodes) and leaves its pixels in `rgba` as RGBA rows.
+bool ToRgba(SDL_Surface* loaded, std::vector<uint8_t>& rgba, int& width, int& height,
+            std::string& error) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!s) {
-        error = path + ": " + SDL_GetError();
+        error = SDL_GetError();
         return false;
     }
     width = s->w;
@@ -53,6 +53,55 @@ bool Png::Read(const std::string& path, std::vector<uint8_t>& rgba, int& width, 
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return true;
+}
+}  // namespace
+
+bool Png::Read(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
+               std::string& error) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        error = path + ": " + IMG_GetError();
+        return false;
+    }
+    if (ToRgba(loaded, rgba, width, height, error)) return true;
+    error = path + ": " + error;
+    return false;
+}
+
+bool Png::Decode(std::span<const uint8_t> bytes, std::vector<uint8_t>& rgba, int& width,
+                 int& height, std::string& error) {
+    if (bytes.empty()) {
+        error = "no bytes";
+        return false;
+    }
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        error = "too large";
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);  // closes the stream
+    if (!loaded) {
+        error = IMG_GetError();
+        return false;
+    }
+    return ToRgba(loaded, rgba, width, height, error);
+}
+
+bool Png::ReadContent(std::string_view relative, std::vector<uint8_t>& rgba, int& width,
+                      int& height, std::string& error) {
+    std::vector<uint8_t> bytes;
+    const ContentRead read = Content::ReadBytes(relative, bytes);
+    if (!read.ok()) {
+        error = Content::Path(relative) + (read.missing() ? ": not found" : ": " + read.error);
+        return false;
+    }
+    if (Decode(bytes, rgba, width, height, error)) return true;
+    error = Content::Path(relative) + ": " + error;
+    return false;
 }
 
 }  // namespace engine

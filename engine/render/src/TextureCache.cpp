@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "GlState.h"
-#include "engine/core/Content.h"
 #include "engine/core/Report.h"
 #include "engine/render/Png.h"
 
@@ -55,7 +54,7 @@ int32_t TextureCache::Slot(const std::string& name) {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     std::string error;
-    if (Png::Read(Content::Path(TexturePath(name)), rgba, w, h, error)) {
+    if (Png::ReadContent(TexturePath(name), rgba, w, h, error)) {
         // Images are stored top row first; texture coordinate v = 0 is the bottom row.
         std::vector<uint8_t> flipped(rgba.size());
         const size_t row = static_cast<size_t>(w) * 4;

@@ -50,13 +50,18 @@ const EngineServices::Row EngineServices::kRows[] = {
     {"time", [](Engine&, const Engine::Options&) { Time::Reset(); }, [](Engine&) {}},
     {"frame", [](Engine&, const Engine::Options&) { Frame::Reset(); },
      [](Engine&) { Frame::Reset(); }},
-    // Failures stay counted after teardown: the program reads them for its exit status.
+    // Failures stay counted after teardown: the program reads them for its exit status. The
+    // source goes with the engine, so one engine's content (a test's files in memory) is never
+    // read by the next.
     {"content",
      [](Engine&, const Engine::Options& o) {
          ContentFailures::Reset();
-         Content::SetRoot(o.contentRoot);
+         if (o.contentSource)
+             Content::SetSource(o.contentSource);
+         else
+             Content::SetRoot(o.contentRoot);
      },
-     [](Engine&) {}},
+     [](Engine&) { Content::SetSource(nullptr); }},
     {"random", [](Engine&, const Engine::Options& o) { Random::Seed(o.seed); }, [](Engine&) {}},
     {"input",
      [](Engine&, const Engine::Options&) {

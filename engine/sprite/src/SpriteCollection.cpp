@@ -86,8 +86,10 @@ const SpriteCollection* SpriteCollection::Get(std::string_view name, int scale) 
     if (cache.failed.count(key)) return nullptr;
     std::string text, error;
     auto c = std::make_unique<SpriteCollection>();
-    if (!Content::ReadText(rel, text))
-        error = "cannot be read";
+    if (const ContentRead read = Content::ReadText(rel, text); read.missing())
+        error = "not found (" + Content::Path(rel) + ")";
+    else if (!read)
+        error = "cannot be read (" + Content::Path(rel) + "): " + read.error;
     else
         c->Parse(text, error);
     if (!error.empty()) {

@@ -7,11 +7,11 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Report.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/Png.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteCollection.h"
 #include "engine/sprite/TextMesh.h"
@@ -242,7 +242,7 @@ GLuint PageTexture(Gpu& g, const SpriteCollection& c) {
     int w = 0, h = 0;
     std::string error;
     GLuint t = 0;
-    if (GraphicsDevice::ReadPng(Content::Path(c.imagePath()), rgba, w, h, error)) {
+    if (Png::ReadContent(c.imagePath(), rgba, w, h, error)) {
         glGenTextures(1, &t);
         glBindTexture(GL_TEXTURE_2D, t);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

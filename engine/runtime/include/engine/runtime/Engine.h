@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/AudioKind.h"
+#include "engine/core/ContentSource.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 
@@ -14,7 +15,10 @@ namespace engine {
 class Engine {
 public:
     struct Options {
+        // The content's folder on disk, unless `contentSource` is given: then every content
+        // read goes to it (an Android package's assets, memory) and the folder is not used.
         std::string contentRoot = "content";
+        std::shared_ptr<const ContentSource> contentSource{};
         uint64_t seed = 0;
         AudioKind audio = AudioKind::Null;
         // The platform as the program found it. Each engine starts from these and leaves the
