@@ -308,7 +308,7 @@ struct GraphicsDevice::Impl {
             return;
         }
         if (offscreen.width() != viewWidth || offscreen.height() != viewHeight) {
-            if (!offscreen.Create(viewWidth, viewHeight)) {
+            if (!offscreen.Create(viewWidth, viewHeight, api == Api::GLES3)) {
                 failedViewWidth = viewWidth;
                 failedViewHeight = viewHeight;
                 viewWidth = width;
@@ -329,8 +329,8 @@ struct GraphicsDevice::Impl {
     // Scales the offscreen view up onto the window, where everything after the cameras draws.
     void EndView() {
         if (!offscreen.created()) return;
-        offscreen.BlitTo(windowFramebuffer, width, height);
-        glViewport(0, 0, width, height);
+        offscreen.DrawTo(windowFramebuffer, width, height);
+        gl.Invalidate();
     }
 
     void RenderScreenMeshes() {

@@ -12,7 +12,8 @@ bool QualityStepDown::AddFrame(float seconds) {
     if (!std::isfinite(seconds) || seconds < 0.0f) return false;
     mTimes[mCount++] = seconds;
     mSpan += seconds;
-    if (mSpan < kWindowSeconds && mCount < kMaxFrames) return false;
+    // A millisecond's slack: ninety frames of 1/30 s are three seconds, whatever the rounding.
+    if (mSpan < kWindowSeconds - 0.001f && mCount < kMaxFrames) return false;
     // Each window is judged once, then a new one starts: after a step the next judgement sees
     // only frames drawn at the new level.
     const size_t count = mCount;
