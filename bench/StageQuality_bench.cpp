@@ -3,8 +3,10 @@
 // the driver's and the machine's drift falls on all of them alike, and each level's median and
 // its ratio to high's are reported as counters. High draws straight into the window, as every
 // frame did before the levels existed, so its median is also the frame of before. range(0): the
-// stage; range(1): 0 for a 1280 x 720 window, 1 for a 2400 x 1080 phone's. Run with
-// LP_NUM_THREADS=2 to see a two-core machine.
+// stage; range(1): 0 for a 1280 x 720 window, 1 for a 2400 x 1080 phone's; range(2), where
+// given, draws only that level (0 low, 1 medium, 2 high): for instruction counts under
+// callgrind (LP_NUM_THREADS=0, --toggle-collect on GraphicsDevice::RenderFrame), one level a
+// process. Run with LP_NUM_THREADS=2 to see a two-core machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -117,10 +119,12 @@ void BM_StageQuality(benchmark::State& state) {
             dev.RenderFrame();
         dev.Finish();
     }
+    const bool one = state.range(2) >= 0;
     std::array<std::vector<double>, kLevels.size()> ms;
     std::array<int, kLevels.size()> draws{}, viewWidth{};
     for (auto _ : state) {
         for (size_t k = 0; k < kLevels.size(); ++k) {
+            if (one && static_cast<int64_t>(k) != state.range(2)) continue;
             setLevel(kLevels[k]);
             const auto start = std::chrono::steady_clock::now();
             dev.RenderFrame();
@@ -137,22 +141,29 @@ void BM_StageQuality(benchmark::State& state) {
     for (size_t k = 0; k < kLevels.size(); ++k) {
         const std::string n = engine::RenderQuality::Name(kLevels[k]);
         const double m = Median(ms[k]);
+        if (ms[k].empty()) continue;
         state.counters[n + "_ms"] = m;
         state.counters[n + "_draws"] = draws[k];
         state.counters[n + "_view_w"] = viewWidth[k];
+        if (ms[k].empty()) continue;
         if (k != 2 && high > 0.0) state.counters[n + "/high"] = m / high;
     }
     state.counters["ninja_z"] = runner->transform().position().z;
 }
 BENCHMARK(BM_StageQuality)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0}, {-1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()  // the driver draws on threads of its own
-    ->Iterations(15);
+    ->Iterations(31);
 BENCHMARK(BM_StageQuality)
-    ->Args({0, 1})
+    ->Args({0, 1, -1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(9);
+    ->Iterations(15);
+BENCHMARK(BM_StageQuality)
+    ->ArgsProduct({{0}, {0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
