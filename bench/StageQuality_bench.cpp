@@ -5,8 +5,8 @@
 // frame did before the levels existed, so its median is also the frame of before. range(0): the
 // stage; range(1): 0 for a 1280 x 720 window, 1 for a 2400 x 1080 phone's; range(2), where
 // given, draws only that level (0 low, 1 medium, 2 high): for instruction counts under
-// callgrind (LP_NUM_THREADS=0, --toggle-collect on GraphicsDevice::RenderFrame), one level a
-// process. Run with LP_NUM_THREADS=2 to see a two-core machine.
+// callgrind (LP_NUM_THREADS=0, --toggle-collect=DrawMeasuredFrame*), one level a process. Run with
+// LP_NUM_THREADS=2 to see a two-core machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -58,6 +58,12 @@ bool StartStage(engine::Engine& eng, const char* stage) {
         return true;
     }
     return false;
+}
+
+// Apart, and never inlined, so that callgrind can count the measured frames alone.
+[[gnu::noinline]] void DrawMeasuredFrame(engine::GraphicsDevice& dev) {
+    dev.RenderFrame();
+    dev.Finish();
 }
 
 double Median(std::vector<double> v) {
@@ -127,8 +133,7 @@ void BM_StageQuality(benchmark::State& state) {
             if (one && static_cast<int64_t>(k) != state.range(2)) continue;
             setLevel(kLevels[k]);
             const auto start = std::chrono::steady_clock::now();
-            dev.RenderFrame();
-            dev.Finish();
+            DrawMeasuredFrame(dev);
             ms[k].push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());
@@ -161,7 +166,12 @@ BENCHMARK(BM_StageQuality)
     ->UseRealTime()
     ->Iterations(15);
 BENCHMARK(BM_StageQuality)
-    ->ArgsProduct({{0}, {0, 1}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_StageQuality)
+    ->ArgsProduct({{0}, {1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
