@@ -36,6 +36,7 @@
 #include "engine/platform/SdlEventTranslator.h"
 #include "engine/platform/StreamContentSource.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/QualityStepDown.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/runtime/Frame.h"
@@ -43,6 +44,7 @@
 #include "engine/sprite/UICamera.h"
 #include "game/GameTypes.h"
 #include "game/core/Game.h"
+#include "game/core/GameSettings.h"
 #include "game/core/SaveData.h"
 #include "game/course/DebugStageBase.h"
 #include "game/player/AutoMenuPlayer.h"
@@ -76,6 +78,7 @@ struct Options {
     int64_t screenshotFrame = 1;
     int windowWidth = 1280;
     int windowHeight = 720;
+    std::string quality;
 };
 
 std::string ExecutableDir() {
@@ -391,10 +394,13 @@ int RunWindowed(engine::Engine& eng, const Options& o, const Window& w, InputSou
     const int frames = FramesToRun(o, src, -1);
     auto last = std::chrono::steady_clock::now();
     AutoPlayerJoiner joiner(GameOverChoice(o));
+    engine::QualityStepDown stepDown;
     for (int i = 0; (frames < 0 || i < frames) && !engine::Platform::quitRequested(); ++i) {
         auto now = std::chrono::steady_clock::now();
         float dt = o.fixedDt > 0.0f ? o.fixedDt : std::chrono::duration<float>(now - last).count();
         last = now;
+        // A run at a fixed frame time looks the same every time: its level never steps down.
+        if (o.fixedDt <= 0.0f) stepDown.AddFrame(dt);
         eng.Tick(dt);
         if (o.autoplay) joiner.AfterFrame();
     }
@@ -465,6 +471,10 @@ int main(int argc, char** argv) {
                 return "expected WIDTHxHEIGHT, each 160..8192 (120.. for the height)";
             return "";
         });
+    app.add_option("--quality", o.quality,
+                   "Render quality low, medium or high, remembered for later runs (default: the "
+                   "remembered one, else high)")
+        ->check(CLI::IsMember({"low", "medium", "high"}));
     record->excludes(replay);
     replay->excludes(record);
     autoplay->excludes(replay);
@@ -541,6 +551,8 @@ int main(int argc, char** argv) {
         if (!o.headless) engine::Platform::SetOpensBrowser(true);
         engine::Log::Info("Edo Runner starting: content {}, data {}", eo.contentRoot,
                           engine::Platform::persistentDataPath());
+        edo::GameSettings::StartQuality(engine::Platform::persistentDataPath(),
+                                        engine::RenderQuality::Parse(o.quality));
         // Sign-in, leaderboards, achievements and analytics, until the engine goes.
         edo::DesktopServices services(engine::Platform::persistentDataPath());
         Window window;

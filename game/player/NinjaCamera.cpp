@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderQuality.h"
 
 namespace edo {
 
@@ -46,16 +47,38 @@ void NinjaCamera::JudgeFrameRate(float dt) {
     if (judgeCount == 2 && frameTime >= 1.0f) {
         // A lens added after this component's start is found here, once.
         if (!mCamera) mCamera = gameObject()->GetComponent<engine::Camera>();
-        if (engine::Camera* cam = mCamera.Get()) cam->farClipPlane = lowTerminalFar;
+        if (engine::Camera* cam = mCamera.Get()) {
+            // A view the quality level has cut shorter still is never lengthened by this rule.
+            cam->farClipPlane = std::min(lowTerminalFar, OwnFar(*cam) * mFarFactor);
+            mSlowDevice = true;
+        }
     }
     frameCount = 0;
     frameTime = 0.0f;
+}
+
+float NinjaCamera::OwnFar(const engine::Camera& lens) {
+    if (mOwnFar < 0.0f) mOwnFar = lens.farClipPlane / mFarFactor;
+    return mOwnFar;
+}
+
+// Polled, not told: the level may step down in any frame, and a camera made later starts at it.
+void NinjaCamera::FollowQualityFar() {
+    const float factor = engine::RenderQuality::values().farFactor;
+    if (factor == mFarFactor) return;
+    engine::Camera* cam = mCamera.Get();
+    if (!cam) return;
+    const float own = OwnFar(*cam);
+    mFarFactor = factor;
+    cam->farClipPlane = own * factor;
+    if (mSlowDevice) cam->farClipPlane = std::min(cam->farClipPlane, lowTerminalFar);
 }
 
 void NinjaCamera::LateUpdate() {
     engine::GameObject* target = mTarget.Get();
     if (!target) return;
     const float dt = engine::Time::deltaTime();
+    FollowQualityFar();
     JudgeFrameRate(dt);
     if (const int h = engine::Input::screenHeight(); h > 0) {
         const float aspect =

@@ -58,6 +58,10 @@ public:
 
 private:
     void JudgeFrameRate(float dt);
+    // The lens's far distance at the render quality level's factor, within the slow-device
+    // distance once that rule has found the device slow.
+    void FollowQualityFar();
+    float OwnFar(const engine::Camera& lens);
     void Place(const glm::vec3& targetPos, float dt);
 
     glm::vec3 mTargetPos{0.0f};
@@ -67,6 +71,9 @@ private:
     engine::Ref<engine::GameObject> mTarget;
     int mOldCameraType = Normal;
     engine::Ref<engine::Camera> mCamera;
+    float mFarFactor = 1.0f;  // the one the lens's far distance holds now
+    float mOwnFar = -1.0f;    // the scene's far distance, once a rule has changed it
+    bool mSlowDevice = false;
 };
 
 }  // namespace edo

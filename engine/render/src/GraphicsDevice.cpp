@@ -14,6 +14,7 @@
 #include "GlProgram.h"
 #include "GlState.h"
 #include "GpuMeshCache.h"
+#include "RenderTarget.h"
 #include "ShaderPrograms.h"
 #include "TextureCache.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Png.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
@@ -56,6 +58,11 @@ struct GraphicsDevice::Impl {
     std::string version;
     int width = 0, height = 0;
     uint32_t serial = 0;
+    // The 3D cameras' surface: the window, or `offscreen` below the window's size (render quality).
+    RenderTarget offscreen;
+    GLuint windowFramebuffer = 0;
+    int viewWidth = 0, viewHeight = 0;
+    int failedViewWidth = 0, failedViewHeight = 0;  // not tried again every frame
 
     GlState gl;
     ShaderPrograms programs;
@@ -94,6 +101,7 @@ struct GraphicsDevice::Impl {
         previousFrame = nullptr;
         if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
         instanceBuffer = 0;
+        offscreen.Release();
         programs.Destroy();
         meshes.Destroy();
         textures.Destroy();
@@ -253,10 +261,11 @@ struct GraphicsDevice::Impl {
         const float y0 = std::clamp(cam.rect.y, 0.0f, 1.0f);
         const float x1 = std::clamp(cam.rect.x + cam.rect.z, 0.0f, 1.0f);
         const float y1 = std::clamp(cam.rect.y + cam.rect.w, 0.0f, 1.0f);
-        const int px = static_cast<int>(x0 * static_cast<float>(width) + 0.5f);
-        const int py = static_cast<int>(y0 * static_cast<float>(height) + 0.5f);
-        const int pw = static_cast<int>(x1 * static_cast<float>(width) + 0.5f) - px;
-        const int ph = static_cast<int>(y1 * static_cast<float>(height) + 0.5f) - py;
+        const auto w = static_cast<float>(viewWidth), h = static_cast<float>(viewHeight);
+        const int px = static_cast<int>(x0 * w + 0.5f);
+        const int py = static_cast<int>(y0 * h + 0.5f);
+        const int pw = static_cast<int>(x1 * w + 0.5f) - px;
+        const int ph = static_cast<int>(y1 * h + 0.5f) - py;
         if (pw <= 0 || ph <= 0) return;
         ++stats.cameras;
         glViewport(px, py, pw, ph);
@@ -281,6 +290,47 @@ struct GraphicsDevice::Impl {
         stats.culled += cameraDraws.culled();
         gl.SetDepthTest(true);
         DrawAll(cameraDraws);
+    }
+
+    // Points the cameras at the surface they draw on at the quality level's scale: the window
+    // itself at full size, else the offscreen view, made again when its size changes and cleared
+    // as the window is.
+    void BeginView(const RenderSettings& settings) {
+        const float scale = RenderQuality::values().renderScale;
+        viewWidth = RenderQuality::ScaledSize(width, scale);
+        viewHeight = RenderQuality::ScaledSize(height, scale);
+        const bool full = viewWidth == width && viewHeight == height;
+        const bool failed = viewWidth == failedViewWidth && viewHeight == failedViewHeight;
+        if (full || failed) {
+            if (offscreen.created()) offscreen.Release();
+            viewWidth = width;
+            viewHeight = height;
+            return;
+        }
+        if (offscreen.width() != viewWidth || offscreen.height() != viewHeight) {
+            if (!offscreen.Create(viewWidth, viewHeight, api == Api::GLES3)) {
+                failedViewWidth = viewWidth;
+                failedViewHeight = viewHeight;
+                viewWidth = width;
+                viewHeight = height;
+                return;
+            }
+        }
+        offscreen.Bind();
+        glViewport(0, 0, viewWidth, viewHeight);
+        gl.SetDepthWrite(true);
+        const glm::vec4& c = settings.clearColor;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+
+    // Scales the offscreen view up onto the window, where everything after the cameras draws.
+    void EndView() {
+        if (!offscreen.created()) return;
+        offscreen.DrawTo(windowFramebuffer, width, height);
+        gl.Invalidate();
     }
 
     void RenderScreenMeshes() {
@@ -335,8 +385,10 @@ struct GraphicsDevice::Impl {
             if (a->depth != b->depth) return a->depth < b->depth;
             return a->enableSequence() < b->enableSequence();
         });
+        BeginView(settings);
         for (Camera* cam : cameras)
             RenderCamera(*cam, settings);
+        EndView();
 
         if (overlay) {
             glViewport(0, 0, width, height);
@@ -409,6 +461,9 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(SDL_Window* window, const
     if (!impl->programs.Build(impl->api == Api::GLES3, error)) return nullptr;
     impl->textures.Start(impl->serial);
     SDL_GL_GetDrawableSize(window, &impl->width, &impl->height);
+    GLint windowFramebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer);
+    impl->windowFramebuffer = static_cast<GLuint>(windowFramebuffer);
     error.clear();
     Log::Debug("graphics: {} ({}), {}x{}", ApiName(impl->api), impl->version, impl->width,
                impl->height);
@@ -495,6 +550,14 @@ int GraphicsDevice::width() const {
 
 int GraphicsDevice::height() const {
     return mImpl->height;
+}
+
+int GraphicsDevice::viewWidth() const {
+    return mImpl->viewWidth;
+}
+
+int GraphicsDevice::viewHeight() const {
+    return mImpl->viewHeight;
 }
 
 uint32_t GraphicsDevice::serial() const {

@@ -1,6 +1,9 @@
 #include "engine/render/RenderSettings.h"
 
+#include <algorithm>
+
 #include "engine/core/EnabledList.h"
+#include "engine/render/RenderQuality.h"
 
 namespace engine {
 namespace {
@@ -41,7 +44,10 @@ const RenderSettings& RenderSettings::current() {
 }
 
 float RenderSettings::shadowDistance() {
-    return gShadowDistance;
+    const float limit = RenderQuality::values().shadowDistance;
+    // Below every distance, so that not even a shadow at the camera's eye is drawn.
+    if (limit <= 0.0f) return -1.0f;
+    return std::min(gShadowDistance, limit);
 }
 
 void RenderSettings::SetShadowDistance(float distance) {

@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/runtime/Frame.h"
 #include "engine/sprite/SpriteCollection.h"
@@ -84,8 +85,12 @@ const EngineServices::Row EngineServices::kRows[] = {
     {"render quality",
      [](Engine&, const Engine::Options&) {
          RenderSettings::SetShadowDistance(RenderSettings::kDefaultShadowDistance);
+         RenderQuality::SetLevel(RenderQuality::kDefaultLevel);
      },
-     [](Engine&) { RenderSettings::SetShadowDistance(RenderSettings::kDefaultShadowDistance); }},
+     [](Engine&) {
+         RenderSettings::SetShadowDistance(RenderSettings::kDefaultShadowDistance);
+         RenderQuality::SetLevel(RenderQuality::kDefaultLevel);
+     }},
     {"scenes", [](Engine&, const Engine::Options&) { SceneManager::Reset(); },
      [](Engine&) { SceneManager::Reset(); }},
     {"prefabs", [](Engine&, const Engine::Options&) { PrefabCache::Clear(); },

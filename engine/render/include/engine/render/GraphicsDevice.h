@@ -60,6 +60,10 @@ public:
     void Resize(int width, int height);
     int width() const;
     int height() const;
+    // The size the 3D cameras drew at in the last frame: the drawable size scaled by the render
+    // quality level, then scaled up to the window under the interface.
+    int viewWidth() const;
+    int viewHeight() const;
 
     // The frame drawn by the last RenderFrame, rows from the top, 4 bytes a pixel, opaque.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);

@@ -2,8 +2,8 @@
 // The look of a scene as a whole: the one directional light, ambient light, linear fog and the
 // colour of the screen outside every camera's viewport. The most recently enabled one applies;
 // without any, a plain daylight without fog.
-// The shadow distance is the engine-wide quality setting: blob shadows farther than it from the
-// camera are not drawn.
+// The shadow distance is the engine-wide setting the scenes choose: blob shadows farther than it
+// from the camera are not drawn. The render quality level may shorten it or turn the shadows off.
 #include <glm/glm.hpp>
 
 #include <cstddef>
@@ -32,6 +32,7 @@ public:
     // The settings in force: the latest enabled component, else the defaults above.
     static const RenderSettings& current();
 
+    // The distance in force: the scene's, within the quality level's limit.
     static float shadowDistance();
     static void SetShadowDistance(float distance);
     static constexpr float kDefaultShadowDistance = 50.0f;

@@ -1,0 +1,179 @@
+// The mid-lap frame of each stage scene at each render quality level, drawn through the GL driver
+// into a hidden window: the levels take turns, frame by frame (low, medium, high, low ...), so that
+// the driver's and the machine's drift falls on all of them alike, and each level's median and
+// its ratio to high's are reported as counters. High draws straight into the window, as every
+// frame did before the levels existed, so its median is also the frame of before. range(0): the
+// stage; range(1): 0 for a 1280 x 720 window, 1 for a 2400 x 1080 phone's; range(2), where
+// given, draws only that level (0 low, 1 medium, 2 high): for instruction counts under
+// callgrind (LP_NUM_THREADS=0, --toggle-collect=DrawMeasuredFrame*), one level a process. Run with
+// LP_NUM_THREADS=2 to see a two-core machine.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputInjector.h"
+#include "engine/input/PlatformInput.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderQuality.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Frame.h"
+#include "engine/sprite/SpriteRenderer.h"
+#include "engine/sprite/UICamera.h"
+#include "game/core/Game.h"
+#include "game/player/AutoPlayer.h"
+#include "game/player/NinjaPlayer.h"
+
+namespace {
+
+using Level = engine::RenderQuality::Level;
+
+const char* const kStages[] = {"St01", "St02", "St03", "St04", "Tutorial"};
+constexpr float kDt = 1.0f / 60.0f;
+// Forty seconds into the lap, about halfway along the course, as the stage frame's benchmark.
+constexpr int kMidLapFrames = 2400;
+constexpr std::array<Level, 3> kLevels = {Level::Low, Level::Medium, Level::High};
+
+bool StartStage(engine::Engine& eng, const char* stage) {
+    if (!engine::SceneManager::LoadSceneNow("Title")) return false;
+    eng.Tick(kDt);
+    edo::Game* game = edo::Game::Instance();
+    if (!game) return false;
+    game->LoadNextScene(stage);
+    for (int i = 0; i < 600; ++i) {
+        eng.Tick(kDt);
+        if (engine::SceneManager::GetActiveSceneName() != stage) continue;
+        engine::GameObject* ninja = eng.world().Find("Ninja");
+        if (!ninja) return false;
+        ninja->AddComponent<edo::AutoPlayer>();
+        return true;
+    }
+    return false;
+}
+
+// Apart, and never inlined, so that callgrind can count the measured frames alone.
+[[gnu::noinline]] void DrawMeasuredFrame(engine::GraphicsDevice& dev) {
+    dev.RenderFrame();
+    dev.Finish();
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_StageQuality(benchmark::State& state) {
+    const char* scene = kStages[state.range(0)];
+    const bool phone = state.range(1) != 0;
+    const int width = phone ? 2400 : 1280, height = phone ? 1080 : 720;
+    state.SetLabel(std::string(scene) + " mid-lap " + std::to_string(width) + "x" +
+                   std::to_string(height));
+    edo::bench::ScratchDir data;
+    engine::Engine::Options o;
+    o.contentRoot = EDO_CONTENT_DIR;
+    o.dataPath = data.str();
+    engine::Engine eng(o);
+    std::string error;
+    auto device = engine::GraphicsDevice::CreateHidden(width, height, {}, error);
+    if (!device) {
+        state.SkipWithError(("no GL context: " + error).c_str());
+        return;
+    }
+    engine::GraphicsDevice& dev = *device;
+    dev.SetOverlayCallback([&dev] { engine::SpriteRenderer::Draw(dev); });
+    engine::UICamera::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    engine::PlatformInput platform;
+    platform.SetScreen(width, height, width, height, 96.0f);
+    engine::Frame::SetInputHook([&platform] {
+        platform.BeginFrame(engine::Time::frameCount());
+        engine::InputInjector::Drain(platform);
+        engine::Input::Apply(platform.frame());
+    });
+    const bool started = StartStage(eng, scene);
+    engine::GameObject* runner = started ? eng.world().Find("Ninja") : nullptr;
+    auto* ninja = runner ? runner->GetComponent<edo::NinjaPlayer>() : nullptr;
+    if (started)
+        for (int i = 0; i < kMidLapFrames; ++i) {
+            // Life filled again every frame, so the bot reaches the middle whatever hits it.
+            if (ninja) ninja->SetNinjaLife(ninja->NinjaLifeMax());
+            eng.Tick(kDt);
+        }
+    if (!started || !runner) {
+        engine::Frame::SetInputHook(nullptr);
+        state.SkipWithError("the stage did not start");
+        return;
+    }
+    // A level takes hold in the follow camera's next frame (its far distance): one frame of no
+    // time carries it there without moving the lap on.
+    const auto setLevel = [&eng](Level l) {
+        engine::RenderQuality::SetLevel(l);
+        eng.Tick(0.0f);
+    };
+    for (Level l : kLevels) {  // offscreen targets, uploads and the driver's first-use work
+        setLevel(l);
+        for (int i = 0; i < 3; ++i)
+            dev.RenderFrame();
+        dev.Finish();
+    }
+    const bool one = state.range(2) >= 0;
+    std::array<std::vector<double>, kLevels.size()> ms;
+    std::array<int, kLevels.size()> draws{}, viewWidth{};
+    for (auto _ : state) {
+        for (size_t k = 0; k < kLevels.size(); ++k) {
+            if (one && static_cast<int64_t>(k) != state.range(2)) continue;
+            setLevel(kLevels[k]);
+            const auto start = std::chrono::steady_clock::now();
+            DrawMeasuredFrame(dev);
+            ms[k].push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+            draws[k] = dev.lastFrameStats().drawCalls;
+            viewWidth[k] = dev.viewWidth();
+        }
+    }
+    engine::Frame::SetInputHook(nullptr);
+    const double high = Median(ms[2]);
+    for (size_t k = 0; k < kLevels.size(); ++k) {
+        const std::string n = engine::RenderQuality::Name(kLevels[k]);
+        const double m = Median(ms[k]);
+        if (ms[k].empty()) continue;
+        state.counters[n + "_ms"] = m;
+        state.counters[n + "_draws"] = draws[k];
+        state.counters[n + "_view_w"] = viewWidth[k];
+        if (ms[k].empty()) continue;
+        if (k != 2 && high > 0.0) state.counters[n + "/high"] = m / high;
+    }
+    state.counters["ninja_z"] = runner->transform().position().z;
+}
+BENCHMARK(BM_StageQuality)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0}, {-1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()  // the driver draws on threads of its own
+    ->Iterations(31);
+BENCHMARK(BM_StageQuality)
+    ->Args({0, 1, -1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(15);
+BENCHMARK(BM_StageQuality)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_StageQuality)
+    ->ArgsProduct({{0}, {1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+}  // namespace
