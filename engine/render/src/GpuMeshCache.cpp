@@ -51,8 +51,8 @@ void GpuMeshCache::Start(uint32_t deviceSerial) {
     LiveDevices().push_back(deviceSerial);
 }
 
-void GpuMeshCache::Destroy() {
-    mMeshes.ForEachLive([](uint32_t, GpuMesh& m) { DeleteCopy(m); });
+void GpuMeshCache::Destroy(bool contextLost) {
+    if (!contextLost) mMeshes.ForEachLive([](uint32_t, GpuMesh& m) { DeleteCopy(m); });
     mMeshes.Clear();
     auto& live = LiveDevices();
     live.erase(std::remove(live.begin(), live.end(), mSerial), live.end());

@@ -26,8 +26,10 @@ public:
     // Copies made from now on belong to the device of that serial, which counts as alive (its
     // released copies wait for it) until Destroy.
     void Start(uint32_t deviceSerial);
-    // Deletes every copy; the device's context must be current.
-    void Destroy();
+    // Deletes every copy (the device's context must be current), or with `contextLost` only
+    // forgets them; meshes that remember a slot of this serial upload again at their next draw
+    // under the next Start's serial.
+    void Destroy(bool contextLost = false);
 
     // Frees the copies of meshes that died since the last call; those of other live devices
     // stay listed for them, those of devices gone are dropped.

@@ -26,8 +26,8 @@ void TextureCache::Start(uint32_t deviceSerial) {
     mTextures.push_back(Make(1, 1, white));
 }
 
-void TextureCache::Destroy() {
-    if (!mTextures.empty())
+void TextureCache::Destroy(bool contextLost) {
+    if (!contextLost && !mTextures.empty())
         glDeleteTextures(static_cast<GLsizei>(mTextures.size()), mTextures.data());
     mTextures.clear();
     mSlots.clear();

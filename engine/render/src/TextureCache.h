@@ -22,7 +22,9 @@ public:
     explicit TextureCache(GlState& state) : mState(state) {}
     // Makes the white texture; the device's context must be current.
     void Start(uint32_t deviceSerial);
-    void Destroy();
+    // Deletes every texture, or with `contextLost` only forgets them. The names are forgotten
+    // too: a new serial makes every material ask for its slot again, which reads the file again.
+    void Destroy(bool contextLost = false);
 
     uint32_t owner() const override { return mSerial; }
     int32_t Slot(const std::string& name) override;

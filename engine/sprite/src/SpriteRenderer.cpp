@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Report.h"
+#include "engine/render/GpuResourceOwner.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteCollection.h"
@@ -262,6 +263,33 @@ GLuint PageTexture(Gpu& g, const SpriteCollection& c) {
     return t;
 }
 
+void DeleteGpu(Gpu& g) {
+    if (g.program) glDeleteProgram(g.program);
+    if (g.vao) glDeleteVertexArrays(1, &g.vao);
+    if (g.vbo) glDeleteBuffers(1, &g.vbo);
+    if (g.ibo) glDeleteBuffers(1, &g.ibo);
+    for (const auto& [collection, texture] : g.pages)
+        if (texture) glDeleteTextures(1, &texture);
+}
+
+// The interface's GL objects go with the device's context; the next Draw makes them again,
+// reading the atlas pages from their files.
+class SpriteGpuOwner final : public GpuResourceOwner {
+public:
+    void ReleaseGpuResources(GraphicsDevice& device, bool contextLost) override {
+        Gpu& g = S().gpu;
+        if (g.device != device.serial()) return;  // drawn on another device since
+        if (!contextLost) DeleteGpu(g);
+        g = Gpu{};
+    }
+    void CreateGpuResources(GraphicsDevice&) override {}
+};
+
+SpriteGpuOwner& Owner() {
+    static auto* owner = new SpriteGpuOwner();
+    return *owner;
+}
+
 }  // namespace
 
 void SpriteRenderer::Prepare() {
@@ -326,6 +354,7 @@ void SpriteRenderer::Draw(GraphicsDevice& device) {
         // Names of another device die with its context; this one starts afresh.
         g = Gpu{};
         g.device = device.serial();
+        device.AddResourceOwner(Owner());
         std::string error;
         if (!BuildGpu(g, device.api() == GraphicsDevice::Api::GLES3, error)) {
             Log::Error("sprites: the shader cannot be built ({}); nothing is drawn", error);
