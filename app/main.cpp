@@ -340,7 +340,10 @@ bool OpenWindow(Window& w, int width, int height) {
         return false;
     }
     std::string error;
-    w.device = engine::GraphicsDevice::Create(w.window, error);
+    // The program's one device holds the only copy of each merged mesh.
+    engine::GraphicsDevice::Options graphics;
+    graphics.oneMeshCopy = true;
+    w.device = engine::GraphicsDevice::Create(w.window, graphics, error);
     if (!w.device) {
         engine::Log::Error("cannot draw in the window: {}", error);
         SDL_DestroyWindow(w.window);

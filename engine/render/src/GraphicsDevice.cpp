@@ -22,6 +22,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/GpuResourceOwner.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Png.h"
 #include "engine/render/RenderSettings.h"
 
@@ -157,6 +158,8 @@ struct GraphicsDevice::Impl {
         previousFrame = nullptr;
         instanceBuffer = 0;
         programs.Destroy(contextLost);
+        // The merges whose only copy goes now are made again before their next draw.
+        if (meshes.holdsOnlyCopies()) Mesh::AdvanceRemakeEpoch();
         meshes.Destroy(contextLost);
         textures.Destroy(contextLost);
         if (!contextLost) SDL_GL_DeleteContext(context);
@@ -239,6 +242,7 @@ struct GraphicsDevice::Impl {
         glUniform2fv(p->uvOffset, 1, glm::value_ptr(d.material->mainTextureOffset));
         gl.BindTexture(d.texture);
         const GpuMesh& g = meshes.UploadInstanced(*d.mesh, gl);
+        if (!g.vao) return;
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         constexpr GLsizei kStride = kInstanceFloats * sizeof(float);
         const auto at = [first](size_t floats) {
@@ -276,6 +280,7 @@ struct GraphicsDevice::Impl {
         glUniform2fv(p.uvOffset, 1, glm::value_ptr(d.material->mainTextureOffset));
         gl.BindTexture(d.texture);
         const GpuMesh& g = meshes.Upload(*d.mesh, gl);
+        if (!g.vao) return;
         gl.BindVertexArray(g.vao);
         const auto count = d.indexCount ? static_cast<GLsizei>(d.indexCount) : g.indexCount;
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
@@ -445,6 +450,7 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(SDL_Window* window, const
         tries = {options.api};
     auto impl = std::make_unique<Impl>();
     impl->window = window;
+    impl->meshes.SetDropsCpuCopies(options.oneMeshCopy);
     impl->context = MakeContext(window, tries, impl->api, error);
     if (!impl->context) return nullptr;
     if (!impl->CreateGl(error)) {

@@ -1,7 +1,8 @@
 #pragma once
-// One device's textures, by material texture name: each is read from its PNG at its first use
-// and kept for the device's life. Slot 0 is plain white, which stands in for no name and for a
-// texture that cannot be loaded (reported once).
+// One device's textures, by material texture name: each file is read from its PNG at its first
+// use and kept, once whatever names lead to it, until the device's context goes (the files are
+// read again at their next use in the next context). Slot 0 is plain white, which stands in for no
+// name and for a texture that cannot be loaded (reported once).
 #include <epoxy/gl.h>
 
 #include <cstdint>

@@ -41,6 +41,9 @@ struct Gpu {
     GLint halfSize = -1, texture = -1;
     size_t vboBytes = 0, iboQuads = 0;
     std::unordered_map<const SpriteCollection*, GLuint> pages;  // 0: cannot be shown
+    // The textures by image file: collections that name one page (a 2x description of the 1x
+    // picture) share its texture.
+    std::unordered_map<std::string, GLuint> files;
     bool failed = false;
 };
 
@@ -239,6 +242,10 @@ bool BuildGpu(Gpu& g, bool es, std::string& error) {
 
 GLuint PageTexture(Gpu& g, const SpriteCollection& c) {
     if (auto it = g.pages.find(&c); it != g.pages.end()) return it->second;
+    if (auto it = g.files.find(c.imagePath()); it != g.files.end()) {
+        g.pages.emplace(&c, it->second);
+        return it->second;
+    }
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     std::string error;
@@ -260,6 +267,7 @@ GLuint PageTexture(Gpu& g, const SpriteCollection& c) {
                           c.name(), c.imagePath(), error);
     }
     g.pages.emplace(&c, t);
+    g.files.emplace(c.imagePath(), t);
     return t;
 }
 
@@ -268,7 +276,7 @@ void DeleteGpu(Gpu& g) {
     if (g.vao) glDeleteVertexArrays(1, &g.vao);
     if (g.vbo) glDeleteBuffers(1, &g.vbo);
     if (g.ibo) glDeleteBuffers(1, &g.ibo);
-    for (const auto& [collection, texture] : g.pages)
+    for (const auto& [file, texture] : g.files)
         if (texture) glDeleteTextures(1, &texture);
 }
 

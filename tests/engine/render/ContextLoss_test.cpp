@@ -1,7 +1,8 @@
 // The GL context taken away and given back mid-run, as a phone does in the background: the
 // device lets go of every GPU object and makes it again from what the CPU side keeps, so the
 // next frame is the same picture with nothing reloaded: a textured mesh, a static batch, a prop
-// set, a screen mesh and an interface sprite.
+// set and an interface sprite. A device that keeps the only copy of each merged mesh (the
+// program's) has the batch and the set merged again.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -12,10 +13,12 @@
 #include "GlTestSupport.h"
 #include "PixelProbe.h"
 #include "TestSupport.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GpuResourceOwner.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PropSet.h"
 #include "engine/render/RenderSettings.h"
@@ -50,6 +53,7 @@ struct Case {
     const char* name;
     bool contextLost;   // the platform lost it (names forgotten) rather than the device let go
     bool drawnBetween;  // frames asked for while there is no context
+    bool oneMeshCopy;   // merged meshes keep no CPU copy once uploaded
 };
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
@@ -71,11 +75,28 @@ protected:
             << error;
         edo::test::WriteFixtureAtlas(dir);
         MakeEngine(dir.str());
-        device = edo::test::CreateTestDevice(kW, kH, std::get<0>(GetParam()), error);
+        StartDevice(error);
         if (!device) GTEST_SKIP() << "no GL context: " << error;
+        Scene();
+    }
+    void StartDevice(std::string& error) {
+        device.reset();
+        GraphicsDevice::Options o;
+        o.api = std::get<0>(GetParam());
+        o.oneMeshCopy = std::get<1>(GetParam()).oneMeshCopy;
+        device = edo::test::CreateTestDevice(kW, kH, o, error);
+        if (!device) return;
         engine::UICamera::SetScreenSize({kW, kH});
         device->SetOverlayCallback([this] { engine::SpriteRenderer::Draw(*device); });
-        Scene();
+    }
+    // The merged meshes: the batch's group and the set's.
+    std::vector<const engine::Mesh*> Merged() {
+        std::vector<const engine::Mesh*> out;
+        for (const auto& g : world().Find("block")->GetComponent<engine::StaticBatch>()->groups())
+            out.push_back(g.mesh.get());
+        for (const auto& g : world().Find("props")->GetComponent<engine::PropSet>()->groups())
+            out.push_back(g.mesh.get());
+        return out;
     }
     void TearDown() override {
         eng.reset();
@@ -135,14 +156,23 @@ protected:
 
 TEST_P(ContextLossTest, TheFrameAfterANewContextIsTheSamePicture) {
     const Case& c = std::get<1>(GetParam());
+    engine::LogCapture log;
     RecordingOwner owner;
     device->AddResourceOwner(owner);
     device->AddResourceOwner(owner);  // once is enough
     const PixelProbe before = Frame();
     const GraphicsDevice::FrameStats drawn = device->lastFrameStats();
-    // The parts are there to be lost: the texture's red corner, the batch's orange, the sprite.
+    // The parts are there to be lost: the textured quad on the left, the sprite's red in the
+    // middle, the batch's orange on the right, the set's green and yellow below.
     EXPECT_TRUE(edo::test::Near(before.At(kW / 2, kH / 2), {255, 0, 0}, 12));
     const uint32_t serial = device->serial();
+    const std::vector<const engine::Mesh*> merged = Merged();
+    ASSERT_EQ(merged.size(), 2u);
+    for (const engine::Mesh* m : merged) {
+        EXPECT_EQ(m->cpuCopyDropped(), c.oneMeshCopy);
+        EXPECT_EQ(m->vertices.empty(), c.oneMeshCopy);
+        EXPECT_FALSE(m->bounds.empty());
+    }
 
     device->ReleaseContext(c.contextLost);
     EXPECT_FALSE(device->hasContext());
@@ -165,6 +195,8 @@ TEST_P(ContextLossTest, TheFrameAfterANewContextIsTheSamePicture) {
     EXPECT_EQ(device->lastFrameStats().triangles, drawn.triangles);
     ASSERT_EQ(after.rgba().size(), before.rgba().size());
     EXPECT_TRUE(after.rgba() == before.rgba()) << "the picture changed with the new context";
+    // A merged mesh found with neither copy would have drawn nothing, and said so.
+    EXPECT_EQ(log.Count("no copy left"), 0);
     const std::string release = c.contextLost ? "lost with context" : "release with context";
     EXPECT_EQ(owner.calls, (std::vector<std::string>{release, "create with context"}));
 
@@ -176,10 +208,21 @@ TEST_P(ContextLossTest, TheFrameAfterANewContextIsTheSamePicture) {
     EXPECT_TRUE(Frame().rgba() == before.rgba());
 }
 
+// The device going with the only copies: the next device's first frame has them merged again.
+TEST_P(ContextLossTest, ANewDeviceDrawsWhatTheLastOneHeld) {
+    engine::LogCapture log;
+    const PixelProbe before = Frame();
+    std::string error;
+    StartDevice(error);
+    ASSERT_TRUE(device) << error;
+    EXPECT_TRUE(Frame().rgba() == before.rgba());
+    EXPECT_EQ(log.Count("no copy left"), 0);
+}
+
 const Case kCases[] = {
-    {"Released", false, false},
-    {"ReleasedAndAskedToDraw", false, true},
-    {"LostByThePlatform", true, false},
+    {"Released", false, false, false},         {"ReleasedAndAskedToDraw", false, true, false},
+    {"LostByThePlatform", true, false, false}, {"ReleasedWithOneMeshCopy", false, false, true},
+    {"LostWithOneMeshCopy", true, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(

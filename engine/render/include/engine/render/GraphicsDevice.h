@@ -21,6 +21,10 @@ public:
     enum class Api { Auto, GLES3, GL33Core };
     struct Options {
         Api api = Api::Auto;  // Auto: GL ES 3.0, then GL 3.3 core
+        // Merged meshes (static batches, prop sets) keep no CPU copy once uploaded, so the only
+        // copy is the driver's; a lost context has them merged again. For a device that is the
+        // only one drawing the world (the program's); a second device could not upload them.
+        bool oneMeshCopy = false;
     };
     struct FrameStats {
         int cameras = 0;
