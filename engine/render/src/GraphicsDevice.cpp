@@ -162,7 +162,9 @@ struct GraphicsDevice::Impl {
         if (meshes.holdsOnlyCopies()) Mesh::AdvanceRemakeEpoch();
         meshes.Destroy(contextLost);
         textures.Destroy(contextLost);
-        if (!contextLost) SDL_GL_DeleteContext(context);
+        // A lost context is deleted too, unless the platform is drawing with it still: its
+        // objects are gone, its handle is not.
+        if (!contextLost || SDL_GL_GetCurrentContext() != context) SDL_GL_DeleteContext(context);
         context = nullptr;
     }
 
