@@ -79,6 +79,7 @@ struct Options {
     int windowWidth = 1280;
     int windowHeight = 720;
     std::string quality;
+    int64_t loseContextAtFrame = 0;  // 0: never
 };
 
 std::string ExecutableDir() {
@@ -205,10 +206,26 @@ void UpdateScreen(const Window& w, engine::PlatformInput& input) {
     input.SetScreen(pw, ph, ww, wh, dpi);
 }
 
+// The GL context taken away and given back, as a phone does in the background: the device lets
+// go of every GPU resource and makes it again; the scene plays on untouched.
+void ReplaceContext(engine::GraphicsDevice& device, bool contextLost) {
+    device.ReleaseContext(contextLost);
+    std::string error;
+    if (!device.RestoreContext(error)) {
+        engine::Log::Error("cannot make the GL context again: {}", error);
+        engine::Platform::Quit();
+    }
+}
+
 void PumpEvents(const Window& w, InputSource& src, bool& quit) {
     using Action = engine::SdlEventTranslator::Action;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // SDL on Android has found the context lost on coming back and made a new one.
+        if (e.type == SDL_RENDER_DEVICE_RESET && w.device) {
+            ReplaceContext(*w.device, true);
+            continue;
+        }
         const engine::SdlEventTranslator::Translation t = engine::SdlEventTranslator::Translate(e);
         if (t.action == Action::Quit) {
             quit = true;
@@ -328,7 +345,10 @@ bool OpenWindow(Window& w, int width, int height) {
         return false;
     }
     std::string error;
-    w.device = engine::GraphicsDevice::Create(w.window, error);
+    // The program's one device holds the only copy of each merged mesh.
+    engine::GraphicsDevice::Options graphics;
+    graphics.oneMeshCopy = true;
+    w.device = engine::GraphicsDevice::Create(w.window, graphics, error);
     if (!w.device) {
         engine::Log::Error("cannot draw in the window: {}", error);
         SDL_DestroyWindow(w.window);
@@ -375,6 +395,7 @@ int RunWindowed(engine::Engine& eng, const Options& o, const Window& w, InputSou
     engine::GraphicsDevice* device = w.device.get();
     bool screenshotFailed = false;
     engine::Frame::SetRenderHook([device, &o, &screenshotFailed] {
+        if (engine::Time::frameCount() == o.loseContextAtFrame) ReplaceContext(*device, false);
         device->RenderFrame();
         if (!o.screenshot.empty() && engine::Time::frameCount() == o.screenshotFrame) {
             if (!SaveScreenshot(*device, o.screenshot)) screenshotFailed = true;
@@ -460,6 +481,10 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber)
         ->needs(shot);
     shot->excludes("--headless");
+    app.add_option("--lose-context-at-frame", o.loseContextAtFrame,
+                   "Drop the GL context before drawing frame N and make every GPU resource again")
+        ->check(CLI::PositiveNumber)
+        ->excludes("--headless");
     std::string windowSize;
     app.add_option("--window-size", windowSize,
                    "Window size as WIDTHxHEIGHT (default 1280x720), e.g. a phone's 2400x1080")

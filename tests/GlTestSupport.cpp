@@ -6,12 +6,17 @@ namespace edo::test {
 std::unique_ptr<engine::GraphicsDevice> CreateTestDevice(int width, int height,
                                                          engine::GraphicsDevice::Api api,
                                                          std::string& error) {
+    engine::GraphicsDevice::Options o;
+    o.api = api;
+    return CreateTestDevice(width, height, o, error);
+}
+
+std::unique_ptr<engine::GraphicsDevice> CreateTestDevice(
+    int width, int height, const engine::GraphicsDevice::Options& options, std::string& error) {
     setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     KeepGlDriverLoaded();
-    engine::GraphicsDevice::Options o;
-    o.api = api;
-    return engine::GraphicsDevice::CreateHidden(width, height, o, error);
+    return engine::GraphicsDevice::CreateHidden(width, height, options, error);
 }
 }  // namespace edo::test
 

@@ -15,4 +15,6 @@ void KeepGlDriverLoaded();
 std::unique_ptr<engine::GraphicsDevice> CreateTestDevice(int width, int height,
                                                          engine::GraphicsDevice::Api api,
                                                          std::string& error);
+std::unique_ptr<engine::GraphicsDevice> CreateTestDevice(
+    int width, int height, const engine::GraphicsDevice::Options& options, std::string& error);
 }  // namespace edo::test

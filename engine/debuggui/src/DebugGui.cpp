@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/debuggui/FrameTimePanel.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GpuResourceOwner.h"
 #include "engine/render/GraphicsDevice.h"
 
 namespace engine {
@@ -38,6 +39,27 @@ struct State {
     float wheel = 0.0f;
 };
 State gState;
+
+// ImGui's GL objects go with the device's context; its backend makes them again at its next
+// frame when it finds them gone.
+class DebugGuiGpuOwner final : public GpuResourceOwner {
+public:
+    // The backend cannot be told to forget its names without deleting them: with a lost
+    // context the deletes name nothing in whatever context is current (the device clears the
+    // errors they raise).
+    void ReleaseGpuResources(GraphicsDevice&, bool) override {
+        if (!gState.imgui) return;
+        ImGui_ImplOpenGL3_DestroyDeviceObjects();
+        gState.context = nullptr;
+    }
+    // At once, not at the backend's next frame: a frame begun before the loss draws after it.
+    void CreateGpuResources(GraphicsDevice&) override {
+        if (!gState.imgui) return;
+        gState.context = SDL_GL_GetCurrentContext();
+        ImGui_ImplOpenGL3_CreateDeviceObjects();
+    }
+};
+DebugGuiGpuOwner gGpuOwner;
 
 // Window coordinates to drawable pixels (they differ on high-density screens).
 void WindowToPixels(float& x, float& y) {
@@ -167,6 +189,7 @@ bool DebugGui::Init(SDL_Window* window, GraphicsDevice& device) {
         gState = State{};
         return false;
     }
+    device.AddResourceOwner(gGpuOwner);
     return true;
 }
 
@@ -182,6 +205,7 @@ void DebugGui::Shutdown() {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(gState.imgui);
+    if (gState.device) gState.device->RemoveResourceOwner(gGpuOwner);
     gState = State{};
 }
 
@@ -217,7 +241,7 @@ void DebugGui::BeginFrame() {
         ImGui::EndFrame();
         gState.inFrame = false;
     }
-    if (!Platform::isDebugBuild()) return;
+    if (!Platform::isDebugBuild() || !gState.device->hasContext()) return;
     gState.panel.Record(FrameTimes::phaseTimes(), Time::unscaledDeltaTime());
 
     ImGui_ImplOpenGL3_NewFrame();

@@ -6,6 +6,7 @@
 
 #include "GlProgram.h"
 #include "GlState.h"
+#include "engine/core/Report.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -51,9 +52,10 @@ void GpuMeshCache::Start(uint32_t deviceSerial) {
     LiveDevices().push_back(deviceSerial);
 }
 
-void GpuMeshCache::Destroy() {
-    mMeshes.ForEachLive([](uint32_t, GpuMesh& m) { DeleteCopy(m); });
+void GpuMeshCache::Destroy(bool contextLost) {
+    if (!contextLost) mMeshes.ForEachLive([](uint32_t, GpuMesh& m) { DeleteCopy(m); });
     mMeshes.Clear();
+    mDroppedAny = false;
     auto& live = LiveDevices();
     live.erase(std::remove(live.begin(), live.end(), mSerial), live.end());
 }
@@ -78,6 +80,12 @@ void GpuMeshCache::FreeReleased() {
 const GpuMesh& GpuMeshCache::Upload(const Mesh& mesh, GlState& state) {
     if (mesh.mGpuOwner == mSerial && mesh.mGpuSlot >= 0)
         return mMeshes[static_cast<uint32_t>(mesh.mGpuSlot)];
+    if (mesh.mCpuCopyDropped) {
+        Report::ErrorOnce("a merged mesh without a copy",
+                          "a merged mesh has no copy left on this device; drawn as nothing");
+        static const GpuMesh kNone;
+        return kNone;
+    }
     const uint32_t slot = mMeshes.Acquire();
     GpuMesh& g = mMeshes[slot];
     glGenVertexArrays(1, &g.vao);
@@ -96,11 +104,21 @@ const GpuMesh& GpuMeshCache::Upload(const Mesh& mesh, GlState& state) {
     g.indexCount = static_cast<GLsizei>(mesh.indices.size());
     mesh.mGpuOwner = mSerial;
     mesh.mGpuSlot = static_cast<int32_t>(slot);
+    if (mDropsCpuCopies && !mesh.keepCpuCopy) {
+        // Made non-const by its maker (a merge); only the arrays go, the bounds stay. Swapped
+        // with empty ones, since clearing keeps the capacity.
+        Mesh& m = const_cast<Mesh&>(mesh);
+        std::vector<Vertex>().swap(m.vertices);
+        std::vector<uint32_t>().swap(m.indices);
+        m.mCpuCopyDropped = true;
+        mDroppedAny = true;
+    }
     return g;
 }
 
 const GpuMesh& GpuMeshCache::UploadInstanced(const Mesh& mesh, GlState& state) {
     const GpuMesh& uploaded = Upload(mesh, state);
+    if (!uploaded.vao) return uploaded;
     GpuMesh& g = mMeshes[static_cast<uint32_t>(mesh.mGpuSlot)];
     if (g.instancedVao) {
         state.BindVertexArray(g.instancedVao);

@@ -21,7 +21,9 @@
 #include "engine/core/Report.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/GpuResourceOwner.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Png.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
@@ -48,9 +50,42 @@ const char* ApiName(GraphicsDevice::Api api) {
     return api == GraphicsDevice::Api::GL33Core ? "GL 3.3 core" : "GL ES 3.0";
 }
 
+// Whether the current context is of the kind asked for.
+bool CurrentContextFits(GraphicsDevice::Api api) {
+    const bool es = !epoxy_is_desktop_gl();
+    const int ver = epoxy_gl_version();
+    return api == GraphicsDevice::Api::GLES3 ? es && ver >= 30 : !es && ver >= 33;
+}
+
+// A context of the first kind in `tries` that the window can have, made current; null with the
+// reasons.
+SDL_GLContext MakeContext(SDL_Window* window, const std::vector<GraphicsDevice::Api>& tries,
+                          GraphicsDevice::Api& made, std::string& error) {
+    error.clear();
+    for (GraphicsDevice::Api api : tries) {
+        SetContextAttributes(api);
+        SDL_GLContext ctx = SDL_GL_CreateContext(window);
+        if (!ctx) {
+            error += std::string(error.empty() ? "" : "; ") + ApiName(api) + ": " + SDL_GetError();
+            continue;
+        }
+        SDL_GL_MakeCurrent(window, ctx);
+        if (!CurrentContextFits(api)) {
+            error += std::string(error.empty() ? "" : "; ") + ApiName(api) +
+                     ": the context made is of another kind or version";
+            SDL_GL_DeleteContext(ctx);
+            continue;
+        }
+        made = api;
+        return ctx;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 struct GraphicsDevice::Impl {
+    GraphicsDevice* self = nullptr;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool ownsWindow = false;
@@ -63,6 +98,8 @@ struct GraphicsDevice::Impl {
     GLuint windowFramebuffer = 0;
     int viewWidth = 0, viewHeight = 0;
     int failedViewWidth = 0, failedViewHeight = 0;  // not tried again every frame
+    int vsync = -1;  // -1 as the context came, else the swap interval asked for
+    std::vector<GpuResourceOwner*> owners;
 
     GlState gl;
     ShaderPrograms programs;
@@ -92,20 +129,58 @@ struct GraphicsDevice::Impl {
         glm::vec3 fogColor{0};
     } pass;
 
-    ~Impl() { DestroyGl(); }
+    // What every context needs before the first frame: a serial of its own, so that whatever
+    // remembers GL names of an earlier context knows them for dead, and the programs.
+    bool CreateGl(std::string& error) {
+        serial = gNextSerial++;
+        meshes.Start(serial);
+        const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        version = v ? v : "";
+        if (!programs.Build(api == Api::GLES3, error)) return false;
+        textures.Start(serial);
+        SDL_GL_GetDrawableSize(window, &width, &height);
+        GLint boundFramebuffer = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &boundFramebuffer);
+        windowFramebuffer = static_cast<GLuint>(boundFramebuffer);
+        if (vsync >= 0) SDL_GL_SetSwapInterval(vsync);
+        gl.Invalidate();
+        return true;
+    }
 
-    void DestroyGl() {
+    // Lets go of every GL object and the context: deleted while the context is still good,
+    // only forgotten where the platform has lost it already.
+    void DestroyGl(bool contextLost) {
         if (!context) return;
-        SDL_GL_MakeCurrent(window, context);
-        if (previousFrame) glDeleteSync(previousFrame);
+        if (!contextLost && SDL_GL_GetCurrentContext() != context)
+            SDL_GL_MakeCurrent(window, context);
+        // Copied: an owner may remove itself while it is told.
+        const std::vector<GpuResourceOwner*> told = owners;
+        for (GpuResourceOwner* o : told)
+            o->ReleaseGpuResources(*self, contextLost);
+        // Deletes of a lost context's names raise errors in whatever context is current now.
+        if (contextLost && SDL_GL_GetCurrentContext())
+            for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {
+            }
+        if (!contextLost) {
+            if (previousFrame) glDeleteSync(previousFrame);
+            if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+        }
         previousFrame = nullptr;
-        if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
         instanceBuffer = 0;
-        offscreen.Release();
-        programs.Destroy();
-        meshes.Destroy();
-        textures.Destroy();
-        SDL_GL_DeleteContext(context);
+        // The scaled view's target goes with the context; the next scaled frame makes it again.
+        if (contextLost)
+            offscreen.Abandon();
+        else
+            offscreen.Release();
+        failedViewWidth = failedViewHeight = 0;
+        programs.Destroy(contextLost);
+        // The merges whose only copy goes now are made again before their next draw.
+        if (meshes.holdsOnlyCopies()) Mesh::AdvanceRemakeEpoch();
+        meshes.Destroy(contextLost);
+        textures.Destroy(contextLost);
+        // A lost context is deleted too, unless the platform is drawing with it still: its
+        // objects are gone, its handle is not.
+        if (!contextLost || SDL_GL_GetCurrentContext() != context) SDL_GL_DeleteContext(context);
         context = nullptr;
     }
 
@@ -185,6 +260,7 @@ struct GraphicsDevice::Impl {
         glUniform2fv(p->uvOffset, 1, glm::value_ptr(d.material->mainTextureOffset));
         gl.BindTexture(d.texture);
         const GpuMesh& g = meshes.UploadInstanced(*d.mesh, gl);
+        if (!g.vao) return;
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         constexpr GLsizei kStride = kInstanceFloats * sizeof(float);
         const auto at = [first](size_t floats) {
@@ -222,6 +298,7 @@ struct GraphicsDevice::Impl {
         glUniform2fv(p.uvOffset, 1, glm::value_ptr(d.material->mainTextureOffset));
         gl.BindTexture(d.texture);
         const GpuMesh& g = meshes.Upload(*d.mesh, gl);
+        if (!g.vao) return;
         gl.BindVertexArray(g.vao);
         const auto count = d.indexCount ? static_cast<GLsizei>(d.indexCount) : g.indexCount;
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
@@ -356,8 +433,12 @@ struct GraphicsDevice::Impl {
     }
 
     void RenderFrame() {
-        if (SDL_GL_GetCurrentContext() != context) SDL_GL_MakeCurrent(window, context);
         stats = FrameStats{};
+        if (!context) {
+            last = stats;
+            return;
+        }
+        if (SDL_GL_GetCurrentContext() != context) SDL_GL_MakeCurrent(window, context);
         meshes.FreeReleased();
         gl.Invalidate();
         const RenderSettings& settings = RenderSettings::current();
@@ -431,39 +512,13 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(SDL_Window* window, const
         tries = {options.api};
     auto impl = std::make_unique<Impl>();
     impl->window = window;
-    error.clear();
-    for (Api api : tries) {
-        SetContextAttributes(api);
-        SDL_GLContext ctx = SDL_GL_CreateContext(window);
-        if (!ctx) {
-            error += std::string(error.empty() ? "" : "; ") + ApiName(api) + ": " + SDL_GetError();
-            continue;
-        }
-        SDL_GL_MakeCurrent(window, ctx);
-        const bool es = !epoxy_is_desktop_gl();
-        const int ver = epoxy_gl_version();
-        const bool fits = api == Api::GLES3 ? es && ver >= 30 : !es && ver >= 33;
-        if (!fits) {
-            error += std::string(error.empty() ? "" : "; ") + ApiName(api) +
-                     ": the context made is of another kind or version";
-            SDL_GL_DeleteContext(ctx);
-            continue;
-        }
-        impl->context = ctx;
-        impl->api = api;
-        break;
-    }
+    impl->meshes.SetDropsCpuCopies(options.oneMeshCopy);
+    impl->context = MakeContext(window, tries, impl->api, error);
     if (!impl->context) return nullptr;
-    impl->serial = gNextSerial++;
-    impl->meshes.Start(impl->serial);
-    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    impl->version = v ? v : "";
-    if (!impl->programs.Build(impl->api == Api::GLES3, error)) return nullptr;
-    impl->textures.Start(impl->serial);
-    SDL_GL_GetDrawableSize(window, &impl->width, &impl->height);
-    GLint windowFramebuffer = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer);
-    impl->windowFramebuffer = static_cast<GLuint>(windowFramebuffer);
+    if (!impl->CreateGl(error)) {
+        impl->DestroyGl(false);
+        return nullptr;
+    }
     error.clear();
     Log::Debug("graphics: {} ({}), {}x{}", ApiName(impl->api), impl->version, impl->width,
                impl->height);
@@ -495,11 +550,15 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::CreateHidden(int width, int heig
     return device;
 }
 
-GraphicsDevice::GraphicsDevice(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+GraphicsDevice::GraphicsDevice(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {
+    mImpl->self = this;
+}
 
 GraphicsDevice::~GraphicsDevice() {
     SDL_Window* window = mImpl->window;
     const bool owns = mImpl->ownsWindow;
+    // While the device is whole, so the owners told can still ask it about itself.
+    mImpl->DestroyGl(false);
     mImpl.reset();
     if (owns) {
         SDL_DestroyWindow(window);
@@ -512,8 +571,9 @@ void GraphicsDevice::RenderFrame() {
 }
 
 void GraphicsDevice::Present() {
-    SDL_GL_SwapWindow(mImpl->window);
     Impl& d = *mImpl;
+    if (!d.context) return;
+    SDL_GL_SwapWindow(d.window);
     GLsync ended = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     if (d.previousFrame) {
         constexpr GLuint64 kOneSecond = 1000000000ull;
@@ -524,11 +584,60 @@ void GraphicsDevice::Present() {
 }
 
 void GraphicsDevice::Finish() {
-    glFinish();
+    if (mImpl->context) glFinish();
 }
 
 void GraphicsDevice::SetVSync(bool on) {
-    SDL_GL_SetSwapInterval(on ? 1 : 0);
+    mImpl->vsync = on ? 1 : 0;
+    if (mImpl->context) SDL_GL_SetSwapInterval(mImpl->vsync);
+}
+
+void GraphicsDevice::ReleaseContext(bool contextLost) {
+    if (!mImpl->context) return;
+    Log::Info("graphics: the context is {}; every GPU resource is let go",
+              contextLost ? "lost" : "released");
+    mImpl->DestroyGl(contextLost);
+}
+
+bool GraphicsDevice::RestoreContext(std::string& error) {
+    Impl& d = *mImpl;
+    if (d.context) return true;
+    // A platform that lost the context may have made the next one itself (SDL on Android).
+    SDL_GLContext current = SDL_GL_GetCurrentContext();
+    if (current && SDL_GL_GetCurrentWindow() == d.window && CurrentContextFits(d.api)) {
+        d.context = current;
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        d.context = MakeContext(d.window, {d.api}, d.api, error);
+        if (!d.context) return false;
+    }
+    if (!d.CreateGl(error)) {
+        d.DestroyGl(false);
+        return false;
+    }
+    const std::vector<GpuResourceOwner*> told = d.owners;
+    for (GpuResourceOwner* o : told)
+        o->CreateGpuResources(*this);
+    error.clear();
+    Log::Info("graphics: a new {} context ({}x{}); GPU resources are made again", ApiName(d.api),
+              d.width, d.height);
+    return true;
+}
+
+bool GraphicsDevice::hasContext() const {
+    return mImpl->context != nullptr;
+}
+
+void GraphicsDevice::AddResourceOwner(GpuResourceOwner& owner) {
+    auto& owners = mImpl->owners;
+    if (std::find(owners.begin(), owners.end(), &owner) == owners.end()) owners.push_back(&owner);
+}
+
+void GraphicsDevice::RemoveResourceOwner(GpuResourceOwner& owner) {
+    auto& owners = mImpl->owners;
+    owners.erase(std::remove(owners.begin(), owners.end(), &owner), owners.end());
 }
 
 void GraphicsDevice::SetOverlayCallback(std::function<void()> callback) {
@@ -579,7 +688,7 @@ const GraphicsDevice::FrameStats& GraphicsDevice::lastFrameStats() const {
 bool GraphicsDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     width = mImpl->width;
     height = mImpl->height;
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0 || !mImpl->context) return false;
     if (SDL_GL_GetCurrentContext() != mImpl->context)
         SDL_GL_MakeCurrent(mImpl->window, mImpl->context);
     const size_t row = static_cast<size_t>(width) * 4;
@@ -604,7 +713,7 @@ void GraphicsDevice::SetCountOverdraw(bool on) {
 bool GraphicsDevice::ReadOverdraw(double& meanWritesPerPixel) {
     meanWritesPerPixel = 0.0;
     const int width = mImpl->width, height = mImpl->height;
-    if (mImpl->api != Api::GL33Core || width <= 0 || height <= 0) return false;
+    if (mImpl->api != Api::GL33Core || width <= 0 || height <= 0 || !mImpl->context) return false;
     if (SDL_GL_GetCurrentContext() != mImpl->context)
         SDL_GL_MakeCurrent(mImpl->window, mImpl->context);
     GLint bits = 0;

@@ -18,6 +18,18 @@ std::vector<ReleasedGpuMesh>& ReleasedGpuMeshes() {
     return *list;
 }
 
+namespace {
+uint32_t gRemakeEpoch = 0;
+}  // namespace
+
+uint32_t Mesh::remakeEpoch() {
+    return gRemakeEpoch;
+}
+
+void Mesh::AdvanceRemakeEpoch() {
+    ++gRemakeEpoch;
+}
+
 Mesh::~Mesh() {
     ReleaseGpuCopy();
 }
@@ -26,15 +38,19 @@ Mesh::Mesh(const Mesh& other)
     : vertices(other.vertices),
       indices(other.indices),
       bounds(other.bounds),
-      screenSpace(other.screenSpace) {}
+      screenSpace(other.screenSpace),
+      keepCpuCopy(other.keepCpuCopy),
+      mCpuCopyDropped(other.mCpuCopyDropped) {}
 
 Mesh::Mesh(Mesh&& other) noexcept
     : vertices(std::move(other.vertices)),
       indices(std::move(other.indices)),
       bounds(other.bounds),
       screenSpace(other.screenSpace),
+      keepCpuCopy(other.keepCpuCopy),
       mGpuOwner(other.mGpuOwner),
-      mGpuSlot(other.mGpuSlot) {
+      mGpuSlot(other.mGpuSlot),
+      mCpuCopyDropped(other.mCpuCopyDropped) {
     other.mGpuSlot = -1;
 }
 
@@ -51,6 +67,8 @@ Mesh& Mesh::operator=(const Mesh& other) {
     indices = other.indices;
     bounds = other.bounds;
     screenSpace = other.screenSpace;
+    keepCpuCopy = other.keepCpuCopy;
+    mCpuCopyDropped = other.mCpuCopyDropped;
     return *this;
 }
 
@@ -61,6 +79,8 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
     indices = std::move(other.indices);
     bounds = other.bounds;
     screenSpace = other.screenSpace;
+    keepCpuCopy = other.keepCpuCopy;
+    mCpuCopyDropped = other.mCpuCopyDropped;
     mGpuOwner = other.mGpuOwner;
     mGpuSlot = other.mGpuSlot;
     other.mGpuSlot = -1;

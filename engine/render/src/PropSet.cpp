@@ -37,6 +37,7 @@ struct MergedProps {
     bool plain = false;
     bool split = false;  // into cells of kCellSize, by the parts' positions
     std::vector<float> rows;
+    uint32_t epoch = 0;  // Mesh::remakeEpoch() when merged: an older merge may have lost its copy
 
     struct Shape {
         std::shared_ptr<const Mesh> mesh;
@@ -104,6 +105,7 @@ struct Cells {
 std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, bool plain, bool split,
                                          const PropRows& parts) {
     auto merged = std::make_shared<MergedProps>();
+    merged->epoch = Mesh::remakeEpoch();
     merged->source = &src;
     merged->shader = shader;
     merged->plain = plain;
@@ -142,6 +144,7 @@ std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, boo
             if (!vertexColors && !inVertices) g.partColor = color;
             g.colorsInVertices = inVertices;
             meshes.push_back(std::make_shared<Mesh>());
+            meshes.back()->keepCpuCopy = false;  // the rows make it again
             g.mesh = meshes.back();
             shapes.push_back(std::move(g));
         }
@@ -205,7 +208,7 @@ std::shared_ptr<const MergedProps> FindOrMerge(const Mesh& src, ShaderKind shade
             continue;
         }
         if (m->source == &src && m->shader == shader && m->plain == plain && m->split == split &&
-            m->rows == parts.values)
+            m->epoch == Mesh::remakeEpoch() && m->rows == parts.values)
             return m;
         ++it;
     }
@@ -264,7 +267,8 @@ const std::vector<PropSet*>& PropSet::allEnabled() {
 void PropSet::Prepare() {
     const Material& m = material;
     const Material& b = mBuiltMaterial;
-    if (!mBuilt || mBuiltMesh != mesh || m.shader != b.shader || m.mainTexture != b.mainTexture ||
+    if (!mBuilt || mBuiltEpoch != Mesh::remakeEpoch() || mBuiltMesh != mesh ||
+        m.shader != b.shader || m.mainTexture != b.mainTexture ||
         m.mainTextureOffset != b.mainTextureOffset || m.renderQueue != b.renderQueue) {
         Build();
         return;
@@ -286,6 +290,7 @@ void PropSet::Build() {
     mBuiltMesh = mesh;
     mBuiltMaterial = material;
     mBuilt = true;
+    mBuiltEpoch = Mesh::remakeEpoch();
     const Mesh* src = MeshLibrary::Find(mesh);
     if (!src || src->screenSpace || parts.count() == 0) return;
 

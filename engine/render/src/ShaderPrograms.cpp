@@ -34,10 +34,10 @@ GlProgram* ShaderPrograms::Instanced(ShaderKind kind, bool textured) {
     return nullptr;
 }
 
-void ShaderPrograms::Destroy() {
+void ShaderPrograms::Destroy(bool contextLost) {
     for (auto* set : {&mTextured, &mPlain, &mInstancedTextured, &mInstancedPlain})
         for (GlProgram& p : *set)
-            p.Destroy();
+            contextLost ? void(p = GlProgram{}) : p.Destroy();
     mInstancedTried = {};
 }
 

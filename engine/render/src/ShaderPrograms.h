@@ -16,7 +16,9 @@ class ShaderPrograms {
 public:
     // False with the kind that failed and why; the context must be current.
     bool Build(bool es, std::string& error);
-    void Destroy();
+    // Deletes every program, or with `contextLost` only forgets them (their context is gone);
+    // the instanced ones are tried again at their next use.
+    void Destroy(bool contextLost = false);
     GlProgram& For(ShaderKind kind, bool textured) {
         const auto i = static_cast<size_t>(kind);
         return textured ? mTextured[i] : mPlain[i];

@@ -47,7 +47,7 @@ void StaticBatch::Forget(MeshRenderer* r) {
 }
 
 bool StaticBatch::needsRebuild() const {
-    if (!mBuilt || mChanged) return true;
+    if (!mBuilt || mChanged || mEpoch != Mesh::remakeEpoch()) return true;
     for (const MeshRenderer* r : mMembers)
         if (r->visible != r->mWasVisible) return true;
     return false;
@@ -76,6 +76,7 @@ void StaticBatch::Build() {
             ng.layer = layer;
             ng.shader = Shader::Resolve(r->material.shader);
             ng.mesh = std::make_unique<Mesh>();
+            ng.mesh->keepCpuCopy = false;  // the members make it again
             mGroups.push_back(std::move(ng));
             g = mGroups.end() - 1;
         }
@@ -106,6 +107,7 @@ void StaticBatch::Build() {
     }
     mBuilt = true;
     mChanged = false;
+    mEpoch = Mesh::remakeEpoch();
 }
 
 }  // namespace engine

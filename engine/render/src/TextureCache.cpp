@@ -1,7 +1,7 @@
 #include "TextureCache.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include "GlState.h"
 #include "engine/core/Report.h"
@@ -25,8 +25,8 @@ void TextureCache::Start(uint32_t deviceSerial) {
     mTextures.push_back(Make(1, 1, white));
 }
 
-void TextureCache::Destroy() {
-    if (!mTextures.empty())
+void TextureCache::Destroy(bool contextLost) {
+    if (!contextLost && !mTextures.empty())
         glDeleteTextures(static_cast<GLsizei>(mTextures.size()), mTextures.data());
     mTextures.clear();
     mSlots.clear();
@@ -50,24 +50,32 @@ GLuint TextureCache::Make(int width, int height, const uint8_t* rgba) {
 int32_t TextureCache::Slot(const std::string& name) {
     if (name.empty()) return kWhite;
     if (auto it = mSlots.find(name); it != mSlots.end()) return it->second;
+    // Names that mean one file ("St01_water", "textures/St01_water.png") share its texture.
+    const std::string path = TexturePath(name);
+    if (auto it = mSlots.find(path); it != mSlots.end()) {
+        mSlots.emplace(name, it->second);
+        return it->second;
+    }
     int32_t slot = kWhite;
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     std::string error;
-    if (Png::ReadContent(TexturePath(name), rgba, w, h, error)) {
-        // Images are stored top row first; texture coordinate v = 0 is the bottom row.
-        std::vector<uint8_t> flipped(rgba.size());
+    if (Png::ReadContent(path, rgba, w, h, error)) {
+        // Images are stored top row first; texture coordinate v = 0 is the bottom row. Flipped
+        // in place, so a picture is held once while it goes up.
         const size_t row = static_cast<size_t>(w) * 4;
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&flipped[static_cast<size_t>(h - 1 - y) * row],
-                        &rgba[static_cast<size_t>(y) * row], row);
+        for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(top * row),
+                             rgba.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
+                             rgba.begin() + static_cast<std::ptrdiff_t>(bottom * row));
         slot = static_cast<int32_t>(mTextures.size());
-        mTextures.push_back(Make(w, h, flipped.data()));
+        mTextures.push_back(Make(w, h, rgba.data()));
     } else {
         Report::WarningOnce("texture '" + name + "' cannot be loaded",
                             "texture '{}' cannot be loaded ({}); drawn white", name, error);
     }
-    mSlots.emplace(name, slot);
+    mSlots.emplace(path, slot);
+    if (path != name) mSlots.emplace(name, slot);
     return slot;
 }
 

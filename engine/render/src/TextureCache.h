@@ -1,7 +1,8 @@
 #pragma once
-// One device's textures, by material texture name: each is read from its PNG at its first use
-// and kept for the device's life. Slot 0 is plain white, which stands in for no name and for a
-// texture that cannot be loaded (reported once).
+// One device's textures, by material texture name: each file is read from its PNG at its first
+// use and kept, once whatever names lead to it, until the device's context goes (the files are
+// read again at their next use in the next context). Slot 0 is plain white, which stands in for no
+// name and for a texture that cannot be loaded (reported once).
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -22,7 +23,9 @@ public:
     explicit TextureCache(GlState& state) : mState(state) {}
     // Makes the white texture; the device's context must be current.
     void Start(uint32_t deviceSerial);
-    void Destroy();
+    // Deletes every texture, or with `contextLost` only forgets them. The names are forgotten
+    // too: a new serial makes every material ask for its slot again, which reads the file again.
+    void Destroy(bool contextLost = false);
 
     uint32_t owner() const override { return mSerial; }
     int32_t Slot(const std::string& name) override;

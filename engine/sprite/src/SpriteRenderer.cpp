@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Report.h"
+#include "engine/render/GpuResourceOwner.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Png.h"
 #include "engine/sprite/Sprite.h"
@@ -40,6 +41,9 @@ struct Gpu {
     GLint halfSize = -1, texture = -1;
     size_t vboBytes = 0, iboQuads = 0;
     std::unordered_map<const SpriteCollection*, GLuint> pages;  // 0: cannot be shown
+    // The textures by image file: collections that name one page (a 2x description of the 1x
+    // picture) share its texture.
+    std::unordered_map<std::string, GLuint> files;
     bool failed = false;
 };
 
@@ -238,6 +242,10 @@ bool BuildGpu(Gpu& g, bool es, std::string& error) {
 
 GLuint PageTexture(Gpu& g, const SpriteCollection& c) {
     if (auto it = g.pages.find(&c); it != g.pages.end()) return it->second;
+    if (auto it = g.files.find(c.imagePath()); it != g.files.end()) {
+        g.pages.emplace(&c, it->second);
+        return it->second;
+    }
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     std::string error;
@@ -259,7 +267,35 @@ GLuint PageTexture(Gpu& g, const SpriteCollection& c) {
                           c.name(), c.imagePath(), error);
     }
     g.pages.emplace(&c, t);
+    g.files.emplace(c.imagePath(), t);
     return t;
+}
+
+void DeleteGpu(Gpu& g) {
+    if (g.program) glDeleteProgram(g.program);
+    if (g.vao) glDeleteVertexArrays(1, &g.vao);
+    if (g.vbo) glDeleteBuffers(1, &g.vbo);
+    if (g.ibo) glDeleteBuffers(1, &g.ibo);
+    for (const auto& [file, texture] : g.files)
+        if (texture) glDeleteTextures(1, &texture);
+}
+
+// The interface's GL objects go with the device's context; the next Draw makes them again,
+// reading the atlas pages from their files.
+class SpriteGpuOwner final : public GpuResourceOwner {
+public:
+    void ReleaseGpuResources(GraphicsDevice& device, bool contextLost) override {
+        Gpu& g = S().gpu;
+        if (g.device != device.serial()) return;  // drawn on another device since
+        if (!contextLost) DeleteGpu(g);
+        g = Gpu{};
+    }
+    void CreateGpuResources(GraphicsDevice&) override {}
+};
+
+SpriteGpuOwner& Owner() {
+    static auto* owner = new SpriteGpuOwner();
+    return *owner;
 }
 
 }  // namespace
@@ -326,6 +362,7 @@ void SpriteRenderer::Draw(GraphicsDevice& device) {
         // Names of another device die with its context; this one starts afresh.
         g = Gpu{};
         g.device = device.serial();
+        device.AddResourceOwner(Owner());
         std::string error;
         if (!BuildGpu(g, device.api() == GraphicsDevice::Api::GLES3, error)) {
             Log::Error("sprites: the shader cannot be built ({}); nothing is drawn", error);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "GlTestSupport.h"
 #include "PixelProbe.h"
@@ -265,6 +266,29 @@ TEST_P(SpritePixelTest, FlippingShowsTheOtherSideAndAPanelCoversItsSlicedSize) {
     EXPECT_GT(panel.FromCentre(-45, 0).r, 200);  // the left border, red
     EXPECT_GT(panel.FromCentre(45, 0).g, 200);   // the right border, white
     EXPECT_LT(panel.FromCentre(0, -20).r, 30);   // below the panel
+}
+
+// The fixture's 2x description names the 1x picture: both pages are one texture, read once, so
+// a screen that changes to the 2x page needs no file (and after a new context reads it again).
+TEST_P(SpritePixelTest, DescriptionsOfOnePictureShareItsTexture) {
+    engine::LogCapture log;
+    Sprite* s = Add("red");
+    s->scale = {200, 100, 1};  // 400 x 400 target pixels, a quarter of a 2x screen's width
+    EXPECT_GT(Frame().FromCentre(0, 0).r, 200);
+    std::filesystem::remove(dir.path() / "sprites/Fixture@1x.png");
+    UICamera::SetScreenSize({1600, 1200});
+    const edo::test::Rgb shared = Frame().FromCentre(0, 0);
+    EXPECT_EQ(s->resolvedCollection()->scale(), 2);
+    EXPECT_GT(shared.r, 200);
+    EXPECT_LT(shared.g, 30);
+    EXPECT_EQ(log.Count("cannot be loaded"), 0);
+
+    device->ReleaseContext();
+    std::string error;
+    ASSERT_TRUE(device->RestoreContext(error)) << error;
+    const edo::test::Rgb gone = Frame().FromCentre(0, 0);
+    EXPECT_LT(gone.r + gone.g + gone.b, 30);
+    EXPECT_EQ(log.Count("cannot be loaded"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, SpritePixelTest,

@@ -14,11 +14,17 @@ struct SDL_Window;
 
 namespace engine {
 
+class GpuResourceOwner;
+
 class GraphicsDevice {
 public:
     enum class Api { Auto, GLES3, GL33Core };
     struct Options {
         Api api = Api::Auto;  // Auto: GL ES 3.0, then GL 3.3 core
+        // Merged meshes (static batches, prop sets) keep no CPU copy once uploaded, so the only
+        // copy is the driver's; a lost context has them merged again. For a device that is the
+        // only one drawing the world (the program's); a second device could not upload them.
+        bool oneMeshCopy = false;
     };
     struct FrameStats {
         int cameras = 0;
@@ -55,6 +61,27 @@ public:
     void SetOverlayCallback(std::function<void()> callback);
     // Runs last of all (debug panels).
     void SetDebugOverlayCallback(std::function<void()> callback);
+
+    // The GL context going away and coming back, as on a phone sent to the background: every
+    // GPU object (programs, mesh buffers and vertex arrays, textures, the owners' objects) is
+    // let go, and made again from what the CPU side keeps (meshes, material texture names read
+    // again from their content files, merges made again) without reloading the scene.
+    //
+    // Lets go of every GPU object and of the context. With `contextLost` the platform has
+    // already lost the context, so nothing is deleted, only forgotten. Until RestoreContext the
+    // device draws nothing and reads no pixels.
+    void ReleaseContext(bool contextLost = false);
+    // A new context on the same window (or the one the platform has made current on it in the
+    // lost one's place), with the device's programs built again; meshes and textures are
+    // uploaded again at their next draw. The device takes a new serial(), so everything that
+    // remembers the old one starts afresh. False with the reason, and still without a context.
+    bool RestoreContext(std::string& error);
+    bool hasContext() const;
+    // Owners of GL objects outside the device, told of a release and a restore in the order
+    // they were added (and of the device's end, as a release); an owner that dies before the
+    // device removes itself. Adding one twice adds it once.
+    void AddResourceOwner(GpuResourceOwner& owner);
+    void RemoveResourceOwner(GpuResourceOwner& owner);
 
     // The drawable size in pixels, which on high-DPI screens exceeds the window's size.
     void Resize(int width, int height);

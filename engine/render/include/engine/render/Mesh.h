@@ -37,9 +37,21 @@ public:
     Bounds bounds;
     // Positions are already in clip space (the full-screen quad): drawn without any transform.
     bool screenSpace = false;
+    // False for a mesh its maker can make again (a merge): a device that keeps one copy of each
+    // mesh then lets go of the vertices and indices once they are uploaded, so the only copy is
+    // the driver's. The bounds stay.
+    bool keepCpuCopy = true;
 
     void RecalculateBounds();
     size_t triangleCount() const { return indices.size() / 3; }
+    // Whether a device has let go of the vertices and indices (see keepCpuCopy).
+    bool cpuCopyDropped() const { return mCpuCopyDropped; }
+
+    // Advances whenever meshes whose CPU copies were dropped lose their GPU copies too (their
+    // device's context went, or the device): whoever made such meshes makes them again before
+    // they are drawn next.
+    static uint32_t remakeEpoch();
+    static void AdvanceRemakeEpoch();
 
     // Appends a flat face; the corners go clockwise as seen from the side the normal points to.
     void AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
@@ -55,6 +67,7 @@ private:
     // Which device holds a copy of this mesh, and where; a copy dies with its mesh.
     mutable uint32_t mGpuOwner = 0;
     mutable int32_t mGpuSlot = -1;
+    bool mCpuCopyDropped = false;
 };
 
 // GPU copies whose meshes are gone, for the device that made them to free at its next frame.

@@ -100,7 +100,8 @@ public:
 
     // Brings the meshes up to date before a draw: merges the parts the first time, and again
     // after the mesh name or the material (other than its colour) changed; a new colour only
-    // recolours, so a fade costs no merge. A change to `parts` is seen after Invalidate().
+    // recolours, so a fade costs no merge. A change to `parts` is seen after Invalidate(). Merged
+    // meshes whose only copy a lost context held are merged again.
     void Prepare();
     void Invalidate() { mBuilt = false; }
     // Merges the parts now.
@@ -124,6 +125,7 @@ private:
     bool mBuiltPlain = false;  // merged by vertex colour, which only an opaque colour allows
     size_t mSlot = static_cast<size_t>(-1);
     bool mBuilt = false;
+    uint32_t mBuiltEpoch = 0;  // Mesh::remakeEpoch() of the merge
 };
 
 }  // namespace engine

@@ -39,7 +39,8 @@ public:
     void Build();
     bool isBuilt() const { return mBuilt; }
     const std::vector<Group>& groups() const { return mGroups; }
-    // Whether a merged renderer was hidden or shown since, so the groups are out of date.
+    // Whether a merged renderer was hidden or shown since, or the merged meshes' only copies went
+    // with a context, so the groups are out of date.
     bool needsRebuild() const;
     // A merged renderer going away: the batch lets go of it and merges again before drawing.
     void Forget(MeshRenderer* r);
@@ -55,6 +56,7 @@ private:
     size_t mSlot = static_cast<size_t>(-1);
     bool mBuilt = false;
     bool mChanged = false;
+    uint32_t mEpoch = 0;  // Mesh::remakeEpoch() of the merge
 };
 
 }  // namespace engine
