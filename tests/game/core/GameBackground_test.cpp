@@ -35,14 +35,17 @@ protected:
         Start();
         path.Install();
     }
-    // A lap of the castle town under way: the ninja past the start line and running.
+    // A lap of the castle town under way: the opening banners over and the ninja running.
     void StartPlay() {
         StartWithEvents();
         Game::Instance()->LoadNextScene("St01");
-        for (int i = 0; i < 1200 && !(ninja() && ninja()->isStart); ++i)
+        auto playing = [] {
+            return ninja() && ninja()->isStart && display() &&
+                   !display()->touchCover.Get()->activeInHierarchy();
+        };
+        for (int i = 0; i < 1200 && !playing(); ++i)
             Frames(1);
-        ASSERT_NE(ninja(), nullptr);
-        ASSERT_TRUE(ninja()->isStart) << "the lap never started";
+        ASSERT_TRUE(playing()) << "the lap never started";
         Frames(30);
         ASSERT_FALSE(Game::Instance()->IsPause());
     }
