@@ -31,6 +31,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplay.h"
 #include "engine/input/PlatformInput.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlControllers.h"
 #include "engine/platform/SdlEventTranslator.h"
@@ -74,6 +75,7 @@ struct Options {
     int64_t screenshotFrame = 1;
     int windowWidth = 1280;
     int windowHeight = 720;
+    engine::UICamera::SafeArea safeArea;
 };
 
 std::string ExecutableDir() {
@@ -200,6 +202,9 @@ void UpdateScreen(const Window& w, engine::PlatformInput& input) {
     input.SetScreen(pw, ph, ww, wh, dpi);
 }
 
+// Background and foreground reach the game once each, however many ways the system says so.
+engine::AppLifecycle gLifecycle;
+
 void PumpEvents(const Window& w, InputSource& src, bool& quit) {
     using Action = engine::SdlEventTranslator::Action;
     SDL_Event e;
@@ -225,7 +230,7 @@ void PumpEvents(const Window& w, InputSource& src, bool& quit) {
                 break;
             case Action::Pause:
             case Action::Resume:
-                engine::World::Get().SendApplicationPause(t.action == Action::Pause);
+                gLifecycle.Handle(t.action, engine::World::Get());
                 break;
             case Action::ControllerAdded:
                 engine::SdlControllers::Open(t.device);
@@ -461,6 +466,18 @@ int main(int argc, char** argv) {
                 return "expected WIDTHxHEIGHT, each 160..8192 (120.. for the height)";
             return "";
         });
+    std::string safeArea;
+    app.add_option("--safe-area", safeArea,
+                   "Insets of a phone's notch and rounded corners as LEFT,TOP,RIGHT,BOTTOM pixels; "
+                   "the interface keeps clear of them")
+        ->check([](const std::string& v) -> std::string {
+            int l = 0, t = 0, r = 0, b = 0;
+            char rest = 0;
+            if (std::sscanf(v.c_str(), "%d,%d,%d,%d%c", &l, &t, &r, &b, &rest) != 4 || l < 0 ||
+                t < 0 || r < 0 || b < 0 || l > 4096 || t > 4096 || r > 4096 || b > 4096)
+                return "expected LEFT,TOP,RIGHT,BOTTOM, each 0..4096";
+            return "";
+        });
     record->excludes(replay);
     replay->excludes(record);
     autoplay->excludes(replay);
@@ -473,6 +490,12 @@ int main(int argc, char** argv) {
     }
     if (!windowSize.empty())
         std::sscanf(windowSize.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight);
+    if (!safeArea.empty()) {
+        int l = 0, t = 0, r = 0, b = 0;
+        std::sscanf(safeArea.c_str(), "%d,%d,%d,%d", &l, &t, &r, &b);
+        o.safeArea = {static_cast<float>(l), static_cast<float>(t), static_cast<float>(r),
+                      static_cast<float>(b)};
+    }
 
     engine::LogLevel level = engine::LogLevel::Info;
     engine::Log::ParseLevel(o.logLevel, level);
@@ -525,6 +548,7 @@ int main(int argc, char** argv) {
                                        : engine::Platform::DetectSystemLanguage();
         if (o.debugBuild) eo.debugBuild = true;
         engine::Engine eng(eo);
+        engine::UICamera::SetSafeArea(o.safeArea);
         // Web pages open in the system's browser only from a window; headless runs record them.
         if (!o.headless) engine::Platform::SetOpensBrowser(true);
         engine::Log::Info("Edo Runner starting: content {}, data {}", eo.contentRoot,
