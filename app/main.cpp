@@ -181,6 +181,7 @@ struct InputSource {
         }
         if (recorder) recorder->Write(*f);
         engine::Input::Apply(*f);
+        engine::AppLifecycle::Deliver(*f, engine::World::Get());
     }
 };
 
@@ -230,7 +231,7 @@ void PumpEvents(const Window& w, InputSource& src, bool& quit) {
                 break;
             case Action::Pause:
             case Action::Resume:
-                gLifecycle.Handle(t.action, engine::World::Get());
+                gLifecycle.Handle(t.action, src.platform);
                 break;
             case Action::ControllerAdded:
                 engine::SdlControllers::Open(t.device);

@@ -168,6 +168,9 @@ bool Process(const InputEvent& e) {
             return e.kind == InputEventKind::PadButtonDown ? s.padButtons.Press(b)
                                                            : s.padButtons.Release(b);
         }
+        case InputEventKind::Background:
+            // The world is told by the program (AppLifecycle); Input keeps nothing of it.
+            return true;
         case InputEventKind::PadAxis:
             // An axis is a level, not an edge: nothing of it needs holding back.
             if (e.code >= 0 && e.code < kPadAxisCount)

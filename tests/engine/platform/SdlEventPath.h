@@ -31,10 +31,11 @@ public:
             for (const SDL_Event& e : mQueued) {
                 const auto t = engine::SdlEventTranslator::Translate(e);
                 if (t.input) mPlatform.Add(*t.input);
-                mLifecycle.Handle(t.action, engine::World::Get());
+                mLifecycle.Handle(t.action, mPlatform);
             }
             mQueued.clear();
             engine::Input::Apply(mPlatform.frame());
+            engine::AppLifecycle::Deliver(mPlatform.frame(), engine::World::Get());
         });
     }
     // Delivered in the next frame, in this order.
