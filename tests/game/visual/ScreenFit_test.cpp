@@ -112,6 +112,7 @@ TEST_F(ScreenFitTest, EveryButtonLiesInsideTheWindowClearOfTheInsets) {
     const Device devices[] = {
         {"a 20:9 phone", {2400, 1080}, {}},
         {"a 20:9 phone with a notch and a gesture bar", {2400, 1080}, {130, 0, 60, 40}},
+        {"a 21:9 phone with a camera hole", {2520, 1080}, {110, 0, 0, 30}},
         {"a 4:3 tablet", {2048, 1536}, {}},
         {"a 4:3 tablet with rounded corners and a status bar", {2048, 1536}, {30, 60, 30, 40}},
         {"a 16:9 phone", {1280, 720}, {}},
