@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -119,6 +120,23 @@ const CLI::Validator kSeed(
         return "";
     },
     "UINT64");
+
+// --safe-area's "LEFT,TOP,RIGHT,BOTTOM", whole pixels 0..4096 each; nothing when malformed.
+std::optional<engine::UICamera::SafeArea> ParseInsets(const std::string& v) {
+    std::array<float, 4> n{};
+    const char* p = v.data();
+    const char* end = v.data() + v.size();
+    for (size_t i = 0; i < n.size(); ++i) {
+        if (i > 0 && (p == end || *p++ != ',')) return std::nullopt;
+        int x = -1;
+        const auto r = std::from_chars(p, end, x);
+        if (r.ec != std::errc() || x < 0 || x > 4096) return std::nullopt;
+        n[i] = static_cast<float>(x);
+        p = r.ptr;
+    }
+    if (p != end) return std::nullopt;
+    return engine::UICamera::SafeArea{n[0], n[1], n[2], n[3]};
+}
 
 // What no single option's check can see: --block means something only for a stage in a debug
 // build, and would otherwise be dropped without a word.
@@ -472,12 +490,7 @@ int main(int argc, char** argv) {
                    "Insets of a phone's notch and rounded corners as LEFT,TOP,RIGHT,BOTTOM pixels; "
                    "the interface keeps clear of them")
         ->check([](const std::string& v) -> std::string {
-            int l = 0, t = 0, r = 0, b = 0;
-            char rest = 0;
-            if (std::sscanf(v.c_str(), "%d,%d,%d,%d%c", &l, &t, &r, &b, &rest) != 4 || l < 0 ||
-                t < 0 || r < 0 || b < 0 || l > 4096 || t > 4096 || r > 4096 || b > 4096)
-                return "expected LEFT,TOP,RIGHT,BOTTOM, each 0..4096";
-            return "";
+            return ParseInsets(v) ? "" : "expected LEFT,TOP,RIGHT,BOTTOM, each 0..4096";
         });
     record->excludes(replay);
     replay->excludes(record);
@@ -491,12 +504,7 @@ int main(int argc, char** argv) {
     }
     if (!windowSize.empty())
         std::sscanf(windowSize.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight);
-    if (!safeArea.empty()) {
-        int l = 0, t = 0, r = 0, b = 0;
-        std::sscanf(safeArea.c_str(), "%d,%d,%d,%d", &l, &t, &r, &b);
-        o.safeArea = {static_cast<float>(l), static_cast<float>(t), static_cast<float>(r),
-                      static_cast<float>(b)};
-    }
+    if (!safeArea.empty()) o.safeArea = *ParseInsets(safeArea);
 
     engine::LogLevel level = engine::LogLevel::Info;
     engine::Log::ParseLevel(o.logLevel, level);

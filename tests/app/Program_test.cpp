@@ -134,6 +134,8 @@ TEST_F(ProgramTest, BadOptionsAreRefused) {
         {"--safe-area 1,2,3,4x", "--safe-area"},
         {"--safe-area a,b,c,d", "--safe-area"},
         {"--safe-area 5000,0,0,0", "--safe-area"},
+        {"--safe-area 99999999999,0,0,0", "--safe-area"},
+        {"--safe-area 1,,2,3", "--safe-area"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
