@@ -7,6 +7,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/UICamera.h"
 #include "game/visual/AutoScaleSprite.h"
+#include "game/visual/FallBouncingAnimation.h"
 
 namespace {
 
@@ -144,6 +145,41 @@ TEST_F(ScreenScalingTest, TheInsetsLayTheDesignScreenOutInWhatTheyLeave) {
         ExpectVec(b->GetComponent<engine::Sprite>()->scale, c.stretchScale);
         world().Destroy(a);
         world().Destroy(b);
+    }
+}
+
+// A banner or panel that drops in lands where the interface around it is laid out.
+TEST_F(ScreenScalingTest, ADropInLandsInThePartOfTheScreenTheInsetsLeave) {
+    struct Case {
+        const char* what;
+        engine::UICamera::SafeArea insets;
+        bool underASprite;
+        glm::vec3 landing;
+    };
+    // 2400 x 1080 with insets L130 T0 R60 B40: the safe part's centre is (35, 20). The move's
+    // target (10, 100) at the scale (2, 1) is (20, 100).
+    const Case cases[] = {
+        {"no insets", {}, false, {20, 100, 0}},
+        {"insets", {130, 0, 60, 40}, false, {55, 120, 0}},
+        {"insets, inside a sprite that carries it there", {130, 0, 60, 40}, true, {20, 100, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::UICamera::SetScreenSize({2400, 1080});
+        engine::UICamera::SetSafeArea(c.insets);
+        engine::GameObject* parent = world().CreateGameObject("parent");
+        if (c.underASprite) parent->AddComponent<engine::Sprite>();
+        engine::GameObject* go = world().CreateGameObject("banner");
+        go->transform().SetParent(&parent->transform(), false);
+        auto* fall = go->AddComponent<edo::FallBouncingAnimation>();
+        fall->targetPositions = {{10, 100}};
+        fall->moveTimes = {0.1f};
+        Frames(1);
+        fall->StartAnimation({2, 1});
+        Frames(20);
+        ExpectVec(go->transform().position(), c.landing);
+        world().Destroy(parent);
+        Frames(1);
     }
 }
 
