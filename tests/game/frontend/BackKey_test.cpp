@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/SceneManager.h"
 #include "engine/input/Key.h"
+#include "engine/sprite/UIFocusScope.h"
 #include "game/core/Fade.h"
 #include "game/frontend/FrontEndFixture.h"
 #include "game/interface/ConfirmExit.h"
@@ -47,6 +49,16 @@ public:
         ASSERT_EQ(Scene(), "St01");
         ASSERT_FALSE(display()->touchCover.Get()->activeInHierarchy());
         Frames(30);
+    }
+    // A tutorial panel that takes the keys, under whatever window is over it.
+    static bool TipShown() {
+        std::vector<engine::UIFocusScope*> scopes;
+        engine::World::Get().FindObjectsOfType(scopes);
+        for (engine::UIFocusScope* scope : scopes)
+            if (scope->gameObject()->name().rfind("Tutorial", 0) == 0 &&
+                scope->gameObject()->activeInHierarchy() && scope->takesKeys)
+                return true;
+        return false;
     }
     void OpenTitleHelp() {
         Key(engine::Key::Enter);  // the start button
@@ -181,6 +193,19 @@ TEST_F(BackKeyTest, OnePressStepsBackOneScreen) {
              EXPECT_TRUE(display()->IsPauseMenuOpen());
              EXPECT_TRUE(Game::Instance()->IsPause());
              EXPECT_EQ(Scene(), "St01");
+         }},
+        {"a tip over the tutorial's play",
+         [](Fixture& f) {
+             f.Click("OpenTutorial");
+             f.Click("CloseTutorial");
+             for (int i = 0; i < 1500 && !(Scene() == "Tutorial" && f.TipShown()); ++i)
+                 f.Frames(1);
+             ASSERT_TRUE(f.TipShown()) << "no tip came up";
+         },
+         [](Fixture& f) {
+             EXPECT_TRUE(Asking());
+             EXPECT_TRUE(f.TipShown()) << "the tip waits under the question";
+             EXPECT_EQ(Scene(), "Tutorial");
          }},
         {"the results",
          [](Fixture& f) {
