@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -31,6 +32,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplay.h"
 #include "engine/input/PlatformInput.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlControllers.h"
 #include "engine/platform/SdlEventTranslator.h"
@@ -80,6 +82,7 @@ struct Options {
     int windowHeight = 720;
     std::string quality;
     int64_t loseContextAtFrame = 0;  // 0: never
+    engine::UICamera::SafeArea safeArea;
 };
 
 std::string ExecutableDir() {
@@ -123,6 +126,23 @@ const CLI::Validator kSeed(
         return "";
     },
     "UINT64");
+
+// --safe-area's "LEFT,TOP,RIGHT,BOTTOM", whole pixels 0..4096 each; nothing when malformed.
+std::optional<engine::UICamera::SafeArea> ParseInsets(const std::string& v) {
+    std::array<float, 4> n{};
+    const char* p = v.data();
+    const char* end = v.data() + v.size();
+    for (size_t i = 0; i < n.size(); ++i) {
+        if (i > 0 && (p == end || *p++ != ',')) return std::nullopt;
+        int x = -1;
+        const auto r = std::from_chars(p, end, x);
+        if (r.ec != std::errc() || x < 0 || x > 4096) return std::nullopt;
+        n[i] = static_cast<float>(x);
+        p = r.ptr;
+    }
+    if (p != end) return std::nullopt;
+    return engine::UICamera::SafeArea{n[0], n[1], n[2], n[3]};
+}
 
 // What no single option's check can see: --block means something only for a stage in a debug
 // build, and would otherwise be dropped without a word.
@@ -185,6 +205,7 @@ struct InputSource {
         }
         if (recorder) recorder->Write(*f);
         engine::Input::Apply(*f);
+        engine::AppLifecycle::Deliver(*f, engine::World::Get());
     }
 };
 
@@ -216,6 +237,8 @@ void ReplaceContext(engine::GraphicsDevice& device, bool contextLost) {
         engine::Platform::Quit();
     }
 }
+// Background and foreground reach the game once each, however many ways the system says so.
+engine::AppLifecycle gLifecycle;
 
 void PumpEvents(const Window& w, InputSource& src, bool& quit) {
     using Action = engine::SdlEventTranslator::Action;
@@ -247,7 +270,7 @@ void PumpEvents(const Window& w, InputSource& src, bool& quit) {
                 break;
             case Action::Pause:
             case Action::Resume:
-                engine::World::Get().SendApplicationPause(t.action == Action::Pause);
+                gLifecycle.Handle(t.action, src.platform);
                 break;
             case Action::ControllerAdded:
                 engine::SdlControllers::Open(t.device);
@@ -500,6 +523,13 @@ int main(int argc, char** argv) {
                    "Render quality low, medium or high, remembered for later runs (default: the "
                    "remembered one, else high)")
         ->check(CLI::IsMember({"low", "medium", "high"}));
+    std::string safeArea;
+    app.add_option("--safe-area", safeArea,
+                   "Insets of a phone's notch and rounded corners as LEFT,TOP,RIGHT,BOTTOM pixels; "
+                   "the interface keeps clear of them")
+        ->check([](const std::string& v) -> std::string {
+            return ParseInsets(v) ? "" : "expected LEFT,TOP,RIGHT,BOTTOM, each 0..4096";
+        });
     record->excludes(replay);
     replay->excludes(record);
     autoplay->excludes(replay);
@@ -512,6 +542,7 @@ int main(int argc, char** argv) {
     }
     if (!windowSize.empty())
         std::sscanf(windowSize.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight);
+    if (!safeArea.empty()) o.safeArea = *ParseInsets(safeArea);
 
     engine::LogLevel level = engine::LogLevel::Info;
     engine::Log::ParseLevel(o.logLevel, level);
@@ -572,6 +603,7 @@ int main(int argc, char** argv) {
                                        : engine::Platform::DetectSystemLanguage();
         if (o.debugBuild) eo.debugBuild = true;
         engine::Engine eng(eo);
+        engine::UICamera::SetSafeArea(o.safeArea);
         // Web pages open in the system's browser only from a window; headless runs record them.
         if (!o.headless) engine::Platform::SetOpensBrowser(true);
         engine::Log::Info("Edo Runner starting: content {}, data {}", eo.contentRoot,

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "game/core/Fade.h"
@@ -80,8 +82,34 @@ void Game::ApplyStoredVolumes() {
     }
 }
 
-void Game::OnApplicationPause(bool) {
+void Game::OnApplicationPause(bool paused) {
     Save();
+    HoldSounds(paused);
+}
+
+void Game::HoldSounds(bool hold) {
+    if (hold == mSoundsHeld) return;
+    mSoundsHeld = hold;
+    SoundManager* sm = SoundManager::IsAlive() ? SoundManager::Instance() : nullptr;
+    if (!sm) sm = engine::World::Get().FindObjectOfType<SoundManager>();
+    auto source = [sm](size_t i) -> engine::AudioSource* {
+        if (!sm) return nullptr;
+        if (i < 2) return sm->BGMSource(static_cast<SoundManager::BGMType>(i));
+        return sm->SESource(static_cast<int>(i - 2));
+    };
+    static_assert(std::tuple_size_v<decltype(mHeldVoices)> ==
+                  static_cast<size_t>(SoundManager::BGMType::Num) + SoundManager::MaxSENum);
+    for (size_t i = 0; i < mHeldVoices.size(); ++i) {
+        engine::AudioSource* a = source(i);
+        if (hold) {
+            // Only what is heard is held, so a channel the game paused itself stays paused.
+            mHeldVoices[i] = a && a->isPlaying();
+            if (mHeldVoices[i]) a->Pause();
+        } else {
+            if (mHeldVoices[i] && a && a->isPaused()) a->UnPause();
+            mHeldVoices[i] = false;
+        }
+    }
 }
 
 void Game::Load() {

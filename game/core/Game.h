@@ -90,13 +90,18 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Going to the background saves every file and holds the sounds that were playing; coming
+    // back saves again and lets exactly those sounds go on.
     void OnApplicationPause(bool paused) override;
+    // Whether the sounds are held because the game is in the background.
+    bool AreSoundsHeld() const { return mSoundsHeld; }
 
     static void Reflect(engine::TypeBuilder<Game>& b);
 
 private:
     static bool ValidStage(int stage, const char* what);
     void ApplyStoredVolumes();
+    void HoldSounds(bool hold);
 
     std::string mNextSceneName;
     int mStageNo = 0;
@@ -112,6 +117,9 @@ private:
     int nextMizugumo = 3;
     int nextHook = 3;
     bool mSwitchPending = false;
+    // The music channels, then the effect voices, that going to the background paused.
+    std::array<bool, 2 + 8> mHeldVoices{};
+    bool mSoundsHeld = false;
 };
 
 }  // namespace edo

@@ -12,6 +12,7 @@
 #include "game/interface/DisplayLanguage.h"
 #include "game/services/Analytics.h"
 #include "game/services/GameService.h"
+#include "game/services/ServiceScreen.h"
 
 namespace edo {
 
@@ -57,6 +58,7 @@ void StageSelectManager::Reflect(engine::TypeBuilder<StageSelectManager>& b) {
         .Field("helpTextMaxPage", &S::helpTextMaxPage)
         .Field("helpMaxPage", &S::helpMaxPage)
         .Field("selectSocial", &S::selectSocial)
+        .Field("titleSceneName", &S::titleSceneName)
         .Message("SelectSt01", &S::SelectSt01)
         .Message("SelectSt02", &S::SelectSt02)
         .Message("SelectSt03", &S::SelectSt03)
@@ -70,6 +72,7 @@ void StageSelectManager::Reflect(engine::TypeBuilder<StageSelectManager>& b) {
         .Message("OpenOption", &S::OpenOption)
         .Message("CloseOption", &S::CloseOption)
         .Message("CompleteFadeIn", &S::CompleteFadeIn)
+        .Message("ReturnToTitle", &S::ReturnToTitle)
         .Message("OpenAchievements", &S::Nothing)
         .Message("OpenLeaderboardUI", &S::Nothing)
         .Message("TouchLogOutButton", &S::Nothing)
@@ -150,6 +153,15 @@ void StageSelectManager::SelectStage(int stage) {
     game->SetNowScore(0);
     game->SetNextSceneName("St" + nn);
     game->LoadNextScene(game->NextSceneName());
+}
+
+void StageSelectManager::ReturnToTitle() {
+    // The game service's screen over the stages takes the back key for itself: one step.
+    if (mStarting || ServiceScreen::current()) return;
+    Game* game = Game::Instance();
+    if (!game) return;
+    mStarting = true;
+    game->LoadNextScene(titleSceneName);
 }
 
 void StageSelectManager::PushLeaderboard() {

@@ -39,6 +39,8 @@ public:
     int helpTextMaxPage = 1;
     int helpMaxPage = 6;
     int selectSocial = 0;  // not used
+    // Where the back key leads from the stage buttons: the first scene, the title.
+    std::string titleSceneName = "Title";
 
     // Stage N (1..4) from its button: a fresh play (lap index and score 0). Only the first
     // choice counts; later presses during the fade-out are ignored.
@@ -56,6 +58,9 @@ public:
     void OpenOption();
     void CloseOption();
     void CompleteFadeIn();
+    // The back key on the stage buttons: one screen back, to the title, as a phone's back key
+    // goes. Like a stage choice, only the first press counts.
+    void ReturnToTitle();
     void Nothing() {}
 
     void ChangeStageButton();

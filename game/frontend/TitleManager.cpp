@@ -5,6 +5,7 @@
 #include "engine/sprite/UIButton.h"
 #include "engine/sprite/UICamera.h"
 #include "engine/sprite/UIFocusScope.h"
+#include "game/core/Fade.h"
 #include "game/core/Game.h"
 #include "game/core/SoundManager.h"
 #include "game/services/SocialManager.h"
@@ -30,7 +31,8 @@ void TitleManager::Reflect(engine::TypeBuilder<TitleManager>& b) {
         .Message("OpenHelp", &T::OpenHelp)
         .Message("nextHelpPage", &T::nextHelpPage)
         .Message("backHelpPage", &T::backHelpPage)
-        .Message("CloseHelpWindow", &T::CloseHelpWindow);
+        .Message("CloseHelpWindow", &T::CloseHelpWindow)
+        .Message("ReturnToTitle", &T::ReturnToTitle);
 }
 
 HelpWindow::Parts TitleManager::Parts() const {
@@ -43,6 +45,11 @@ void TitleManager::Start() {
     if (SoundManager* sm = SoundManager::Instance())
         sm->PlayBGM("TitleBGM", SoundManager::BGMType::Primary);
     engine::RenderSettings::SetShadowDistance(kShadowDistance);
+    // Come back to from stage select, the title opens on the black of that scene's fade-out;
+    // at launch the screen is clear and stays so.
+    if (Fade* fade = Fade::IsAlive() ? Fade::Instance() : nullptr;
+        fade && fade->FilterAlpha() > 0.0f)
+        fade->FadeIn();
 }
 
 void TitleManager::Update() {
@@ -103,6 +110,13 @@ void TitleManager::backHelpPage() {
 void TitleManager::CloseHelpWindow() {
     if (mLeaving) return;
     Begin();
+}
+
+void TitleManager::ReturnToTitle() {
+    if (mLeaving || !mIsTouchTitle) return;
+    if (engine::GameObject* h = HelpSet.Get()) h->SetActive(false);
+    if (engine::GameObject* t = TitleSet.Get()) t->SetActive(true);
+    mIsTouchTitle = false;
 }
 
 void TitleManager::Begin() {

@@ -35,6 +35,9 @@ public:
     void nextHelpPage();
     void backHelpPage();
     void CloseHelpWindow();
+    // The back key in the help: one screen back, to the title, which the next touch leaves for
+    // the help again. Nothing is recorded as seen.
+    void ReturnToTitle();
 
     bool isTouchTitle() const { return mIsTouchTitle; }
     int nowHelpPage() const { return mNowHelpPage; }

@@ -51,6 +51,19 @@ void ConfirmExit::Update() {
     OpenQuestion();
 }
 
+void ConfirmExit::OnApplicationPause(bool paused) {
+    if (!paused || isOpenConfirmExit) return;
+    Game* game = Game::IsAlive() ? Game::Instance() : nullptr;
+    // Already paused, or on the way out of the scene (whose switch unpauses anyway).
+    if (!game || game->IsPause() || game->IsSceneSwitchPending()) return;
+    InGameGUIManager* display = FindQuietly<InGameGUIManager>();
+    if (!display || display->IsPauseMenuOpen()) return;
+    if (const ResultGUIManager* results = FindQuietly<ResultGUIManager>();
+        results && results->IsOpen())
+        return;
+    display->ShowPauseMenu();
+}
+
 void ConfirmExit::OpenConfirmExit() {
     if (!isOpenConfirmExit) OpenQuestion();
 }

@@ -2,6 +2,7 @@
 // The question whether to quit the game, opened by the back key (Escape on a keyboard) on every
 // platform. Over an open pause panel the key steps back out of the panel instead, and over the
 // results screen it does nothing. Closing the question restores the pause the game was in.
+// It also pauses a running play when the game goes to the background.
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 
@@ -21,6 +22,9 @@ public:
     void PressReturn();
 
     void Update() override;
+    // A play sent to the background comes back paused, its pause panel open: the player finds
+    // the game where it was left, not running on into the enemies.
+    void OnApplicationPause(bool paused) override;
 
     static void Reflect(engine::TypeBuilder<ConfirmExit>& b);
 

@@ -124,13 +124,12 @@ void InGameGUIManager::Mirror(const Readout& r, float deltaTime) {
     if (engine::GameObject* bar = RunningProgress.Get())
         bar->transform().SetLocalScale({p * 15.0f / 100.0f, 1.0f, 1.0f});
     if (engine::GameObject* icon = RunningIcon.Get()) {
-        float ratio = 1.0f;
-        if (const engine::UICamera* cam = mCamera.Get()) {
-            const float native = cam->nativeResolution.x;
-            if (native > 0.0f) ratio = cam->targetResolution().x / native;
-        }
+        // The bar is laid out in the part of the screen the device's insets leave; so is the
+        // icon that runs along it.
+        SafeLayout layout;
+        if (const engine::UICamera* cam = mCamera.Get()) layout = SafeScreenLayout(*cam);
         glm::vec3 pos = icon->transform().position();
-        pos.x = (p * 240.0f / 100.0f - 415.0f) * ratio;
+        pos.x = layout.centre.x + (p * 240.0f / 100.0f - 415.0f) * layout.ratio.x;
         icon->transform().SetPosition(pos);
     }
     if (r.dead) return;

@@ -125,6 +125,10 @@ void NinjaPlayer::UpdateFlick() {
         mTouchPressed = true;
     }
     // A release whose press came before input was enabled has no start of its own.
+    // A touch the system took back (a call coming in, the game sent away) was never finished
+    // by the player: where it stopped says nothing, and whatever was pending before it stands.
+    if (engine::Input::GetMouseButtonUp(0) && mTouchPressed && engine::Input::pointerCanceled())
+        mTouchPressed = false;
     if (engine::Input::GetMouseButtonUp(0) && mTouchPressed) {
         mTouchPressed = false;
         touchEndPos = engine::Input::mousePosition();

@@ -23,6 +23,9 @@ protected:
     virtual glm::vec2 SizeFactor(glm::vec2 ratio) const = 0;
     // The object's scaler of this same kind, which this one's visit takes along; null if none.
     virtual SpriteScaler* SameKindOn(const engine::GameObject& go) const = 0;
+    // Whether a sprite that meets an edge of the design screen is stretched on through the
+    // device's insets to the window's edge: backdrops and dims do, buttons and panels do not.
+    virtual bool Bleeds() const { return false; }
 
 private:
     bool mIsScaling = false;
@@ -51,6 +54,7 @@ public:
 protected:
     glm::vec2 SizeFactor(glm::vec2 r) const override { return r; }
     SpriteScaler* SameKindOn(const engine::GameObject& go) const override;
+    bool Bleeds() const override { return true; }
 };
 
 // Fits a 3D object placed in the interface to the screen, once, before its first frame.

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/UICamera.h"
 #include "engine/tween/TweenFields.h"
 
 namespace edo {
@@ -47,14 +49,26 @@ void FallBouncingAnimation::StartTween() {
                            mAnimCount);
         return;
     }
+    // Laid out like the interface around it: in the part of the screen the device's insets
+    // leave, unless a scaled sprite above carries it there already.
+    glm::vec2 centre{0.0f};
+    if (const engine::UICamera* cam = engine::UICamera::current();
+        cam && engine::UICamera::safeArea() != engine::UICamera::SafeArea{} && !UnderASprite())
+        centre = engine::UICamera::SafeCentreFor(cam->targetResolution());
     engine::TweenArgs args;
-    args.Set("x", targetPositions[i].x * mPositionScale.x)
-        .Set("y", targetPositions[i].y * mPositionScale.y)
+    args.Set("x", centre.x + targetPositions[i].x * mPositionScale.x)
+        .Set("y", centre.y + targetPositions[i].y * mPositionScale.y)
         .Set("time", moveTimes[i])
         .Set("easetype", easeType)
         .Set("looptype", loopType)
         .Set("oncomplete", "OnAnimationCompleted");
     engine::Tween::MoveTo(gameObject(), args);
+}
+
+bool FallBouncingAnimation::UnderASprite() const {
+    for (const engine::Transform* t = transform().parent(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<engine::Sprite>()) return true;
+    return false;
 }
 
 void FallBouncingAnimation::OnAnimationCompleted() {

@@ -30,6 +30,7 @@ public:
 
 private:
     void StartTween();
+    bool UnderASprite() const;
 
     int mAnimCount = 0;
     glm::vec2 mPositionScale{1.0f, 1.0f};

@@ -24,4 +24,20 @@ inline glm::vec2 ScreenRatio(const engine::UICamera& c) {
     return {n.x > 0.0f ? t.x / n.x : 1.0f, n.y > 0.0f ? t.y / n.y : 1.0f};
 }
 
+// Where the interface lays its design screen out: the centre, in the camera's space, and the
+// size over the native resolution in x and y of the part of the screen that the device's insets
+// leave (UICamera::SafeArea). Without insets the centre is the origin and the ratio
+// ScreenRatio's, so a phone without a notch sees the layout unchanged.
+struct SafeLayout {
+    glm::vec2 centre{0.0f};
+    glm::vec2 ratio{1.0f};
+};
+
+inline SafeLayout SafeScreenLayout(const engine::UICamera& c) {
+    const glm::vec2 n = c.nativeResolution, t = c.targetResolution();
+    const glm::vec2 safe = engine::UICamera::SafeSizeFor(t);
+    return {engine::UICamera::SafeCentreFor(t),
+            {n.x > 0.0f ? safe.x / n.x : 1.0f, n.y > 0.0f ? safe.y / n.y : 1.0f}};
+}
+
 }  // namespace edo

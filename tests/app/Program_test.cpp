@@ -129,6 +129,13 @@ TEST_F(ProgramTest, BadOptionsAreRefused) {
         {"--block 3 --debug-build", "--block: needs --scene St01 ... St04"},
         {"--block 3 --debug-build --scene Title", "--block: needs --scene St01 ... St04"},
         {"--block 10 --debug-build --scene St01", "--block"},
+        {"--safe-area 10,20,30", "--safe-area"},
+        {"--safe-area -1,0,0,0", "--safe-area"},
+        {"--safe-area 1,2,3,4x", "--safe-area"},
+        {"--safe-area a,b,c,d", "--safe-area"},
+        {"--safe-area 5000,0,0,0", "--safe-area"},
+        {"--safe-area 99999999999,0,0,0", "--safe-area"},
+        {"--safe-area 1,,2,3", "--safe-area"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -141,6 +148,7 @@ TEST_F(ProgramTest, BadOptionsAreRefused) {
     // The largest seed and a block in a debug build's stage are taken.
     EXPECT_EQ(RunProgram(Headless("--frames 1 --seed 18446744073709551615")), 0);
     EXPECT_EQ(RunProgram(Headless("--frames 1 --block 3 --debug-build --scene St01")), 0);
+    EXPECT_EQ(RunProgram(Headless("--frames 1 --safe-area 120,0,60,40")), 0);
     EXPECT_EQ(RunProgram("--help"), 0);
 }
 

@@ -643,7 +643,7 @@ def title_ui():
     t_scope, t_frame = focus(TITLE_SET, 'StartButton', cancel='OpenConfirmExit', target=EXIT)
     title_set = obj('TitleSet', comps=[t_scope], children=title_kids + [t_frame])
 
-    h_scope, h_kids, refs = help_window(HELP_SET, tm, True, 'backHelpPage')
+    h_scope, h_kids, refs = help_window(HELP_SET, tm, True, 'ReturnToTitle')
     help_set = obj('HelpSet', active=False, comps=[h_scope],
                    children=[dim('HelpDim', Z_WINDOW + 0.5)] + h_kids)
 
@@ -767,7 +767,8 @@ def select_ui():
         button('AchievementButton', 'Achievements', (330, -250, Z_UI), 'PushAchievement', SELECT,
                size=(200, 58), look='button_ai', label_size=0.85),
     ]
-    m_scope, m_frame = focus(MAP, 'Stage01', cancel='OpenConfirmExit', target=EXIT)
+    # The back key steps back one screen, to the title; the title asks whether to quit.
+    m_scope, m_frame = focus(MAP, 'Stage01', cancel='ReturnToTitle', target=SELECT)
     map_gui = obj('mapSelectGUI', comps=[m_scope], children=[
         ribbon('SelectRibbon', 'StageSelect', (-290, 252, Z_UI), 300, size=1.3)] + cards + [
         obj('AndroidObj', children=bottom),

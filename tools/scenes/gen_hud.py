@@ -524,8 +524,10 @@ def panel(obj_name, title, body_file, next_message, pages=1, active=False, extra
         button(obj_name + 'Next', None, (212, -72, -0.1), next_message, TUTORIAL, size=None,
                look='button_page_next'),
     ] + list(extra)
-    # Enter turns the page; the panel leaves the arrows and the pointer to play.
-    scope, frame = focus(TUTORIAL + '/' + obj_name, obj_name + 'Next', modal=False)
+    # Enter turns the page; the panel leaves the arrows and the pointer to play, and the back
+    # key asks whether to quit, as it does anywhere in play.
+    scope, frame = focus(TUTORIAL + '/' + obj_name, obj_name + 'Next', cancel='OpenConfirmExit',
+                         target=EXIT, modal=False)
     return sprite(obj_name, 'window_washi', PANEL_POS, sliced=PANEL_SIZE, children=kids + [frame],
                   active=active, comps=[scope])
 
@@ -566,7 +568,8 @@ def tutorial_gui():
     # Its OK button closes the goal panel as it is pressed and opens the tools page, which pauses
     # play while it is read, as it is let go (a key's press is both at once).
     also_tools = {'releaseMessage': 'OpenTutorialSpinController'}
-    ct_scope, ct_frame = focus(TUTORIAL + '/TutorialClearTarget', 'ClearTargetOK', modal=False)
+    ct_scope, ct_frame = focus(TUTORIAL + '/TutorialClearTarget', 'ClearTargetOK',
+                               cancel='OpenConfirmExit', target=EXIT, modal=False)
     clear_target = sprite('TutorialClearTarget', 'window_washi', (0, BANNER_START_Y, Z_TUTORIAL),
                           sliced=(470, 170), active=False,
                           comps=[ct_scope, {'type': 'FallBouncingAnimation', 'targetPositions': [[0, 150]],

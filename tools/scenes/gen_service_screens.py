@@ -97,7 +97,13 @@ def leaderboard():
               'localized': ['Title', 'RankHeader', 'ScoreHeader', 'NameHeader', 'DateHeader',
                             'EmptyNotice', 'CloseText']}
     screen.update(refs)
-    return {'name': root, 'components': [screen], 'children': children}
+    return {'name': root, 'components': [screen, dict(POINTER_SCOPE)], 'children': children}
+
+
+# The screen is a window over the scene: a modal scope gives the pointer to its own buttons, not
+# to those of the window it covers (the stage buttons' own scope). The keys stay with the screen's
+# arrows and back key, so the scope takes none.
+POINTER_SCOPE = {'type': 'UIFocusScope', 'modal': True, 'takesKeys': False}
 
 
 def achievements():
@@ -123,7 +129,7 @@ def achievements():
     children.append(close_button(root, -240))
     screen = {'type': 'ServiceScreen', 'veil': 'Veil', 'localized': localized}
     screen.update(refs)
-    return {'name': root, 'components': [screen], 'children': children}
+    return {'name': root, 'components': [screen, dict(POINTER_SCOPE)], 'children': children}
 
 
 def main():

@@ -47,6 +47,8 @@ constexpr int kMaxCarried = 2 * InputFrame::kMaxEvents;
 struct State {
     std::array<InputTouch, Input::kMaxTouches> touches{};
     int touchCount = 0;
+    int32_t primaryFinger = -1;
+    bool pointerCanceled = false;
     std::array<int32_t, kMaxCarried> blockedFingers{};
     int blockedFingerCount = 0;
 
@@ -82,6 +84,12 @@ InputTouch* FindTouch(int32_t id) {
     return nullptr;
 }
 
+bool AnyTouchHeld() {
+    for (int i = 0; i < gState.touchCount; ++i)
+        if (!Finished(gState.touches[static_cast<size_t>(i)].phase)) return true;
+    return false;
+}
+
 bool ProcessTouch(const InputEvent& e) {
     State& s = gState;
     if (FingerBlocked(e.code)) return false;
@@ -90,9 +98,14 @@ bool ProcessTouch(const InputEvent& e) {
         case InputEventKind::TouchBegan:
             if (!t) {
                 // A finger past the last slot is not seen at all, nor are its later events.
-                if (s.touchCount < Input::kMaxTouches)
+                if (s.touchCount < Input::kMaxTouches) {
+                    if (!AnyTouchHeld()) {
+                        s.primaryFinger = e.code;
+                        s.pointerCanceled = false;
+                    }
                     s.touches[static_cast<size_t>(s.touchCount++)] = {e.code, TouchPhase::Began,
                                                                       e.position, glm::vec2(0.0f)};
+                }
                 return true;
             }
             // The same finger's next touch begins once the finished one has been seen.
@@ -115,6 +128,8 @@ bool ProcessTouch(const InputEvent& e) {
             t->position = e.position;
             t->phase =
                 e.kind == InputEventKind::TouchEnded ? TouchPhase::Ended : TouchPhase::Canceled;
+            if (t->fingerId == s.primaryFinger)
+                s.pointerCanceled = e.kind == InputEventKind::TouchCanceled;
             return true;
         default:
             return true;
@@ -133,7 +148,12 @@ bool Process(const InputEvent& e) {
         case InputEventKind::ButtonUp: {
             if (e.code < 0 || e.code >= Input::kMouseButtons) return true;
             auto b = static_cast<size_t>(e.code);
-            return e.kind == InputEventKind::ButtonDown ? s.buttons.Press(b) : s.buttons.Release(b);
+            if (e.kind == InputEventKind::ButtonUp) return s.buttons.Release(b);
+            const bool wasHeld = s.buttons.held[b];
+            if (!s.buttons.Press(b)) return false;
+            // A new press of the primary pointer is a new gesture, whatever ended the last.
+            if (b == 0 && !wasHeld) s.pointerCanceled = false;
+            return true;
         }
         case InputEventKind::KeyDown:
         case InputEventKind::KeyUp: {
@@ -148,6 +168,9 @@ bool Process(const InputEvent& e) {
             return e.kind == InputEventKind::PadButtonDown ? s.padButtons.Press(b)
                                                            : s.padButtons.Release(b);
         }
+        case InputEventKind::Background:
+            // The world is told by the program (AppLifecycle); Input keeps nothing of it.
+            return true;
         case InputEventKind::PadAxis:
             // An axis is a level, not an edge: nothing of it needs holding back.
             if (e.code >= 0 && e.code < kPadAxisCount)
@@ -189,6 +212,14 @@ void Handle(const InputEvent& e) {
 
 int Input::touchCount() {
     return gState.touchCount;
+}
+
+int Input::primaryFinger() {
+    return gState.primaryFinger;
+}
+
+bool Input::pointerCanceled() {
+    return gState.pointerCanceled;
 }
 
 const InputTouch& Input::GetTouch(int i) {
@@ -255,7 +286,10 @@ void Input::Apply(const InputFrame& frame) {
     int kept = 0;
     for (int i = 0; i < s.touchCount; ++i) {
         InputTouch t = s.touches[static_cast<size_t>(i)];
-        if (Finished(t.phase)) continue;
+        if (Finished(t.phase)) {
+            if (t.fingerId == s.primaryFinger) s.primaryFinger = -1;
+            continue;
+        }
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = glm::vec2(0.0f);
         s.touches[static_cast<size_t>(kept++)] = t;

@@ -5,11 +5,13 @@
 //   f <frame> [screen <w> <h> <dpi>] [mouse <x> <y>] {touch <finger> <phase> <x> <y>
 //                                                      | button <b> down|up | key <name> down|up
 //                                                      | pad button <n> down|up
-//                                                      | pad axis <n> <value>}
+//                                                      | pad axis <n> <value>
+//                                                      | app background|foreground}
 //   end <frames>
 //
 // Gamepad buttons and axes are written as the numbers of engine::PadButton and engine::PadAxis.
-// The gamepad words came later within version 1: a file without them reads as it always did.
+// The gamepad and app words came later within version 1: a file without them reads as it always
+// did.
 // Frame 0 is the input before the first frame (the screen a scene sees while it loads).
 // A frame line is written only for a frame with events or with a screen or pointer that moved;
 // the screen and the pointer carry over from line to line, starting from InputScreen's defaults

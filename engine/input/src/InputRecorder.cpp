@@ -90,6 +90,10 @@ void InputRecorder::Write(const InputFrame& f) {
                 Words(mLine, std::string_view("pad"), std::string_view("axis"), e.code,
                       e.position.x);
                 break;
+            case InputEventKind::Background:
+                Words(mLine, std::string_view("app"),
+                      std::string_view(e.code != 0 ? "background" : "foreground"));
+                break;
         }
     }
     mScreen = f.screen;

@@ -264,9 +264,17 @@ bool InputReplay::Parse(std::string_view text, std::string& error) {
                     return fail(fmt::format("unknown pad item '{}' (button or axis)", what));
                 }
                 e.code = static_cast<int32_t>(n);
+            } else if (item == "app") {
+                std::string_view where = words.Need("where the program went");
+                if (!words.error.empty()) return fail(words.error);
+                if (where != "background" && where != "foreground")
+                    return fail(
+                        fmt::format("unknown app item '{}' (background or foreground)", where));
+                e.kind = InputEventKind::Background;
+                e.code = where == "background" ? 1 : 0;
             } else {
                 return fail(fmt::format(
-                    "unknown item '{}' (screen, mouse, touch, button, key or pad)", item));
+                    "unknown item '{}' (screen, mouse, touch, button, key, pad or app)", item));
             }
             if (mEvents.size() - fl.first >= static_cast<size_t>(InputFrame::kMaxEvents))
                 return fail(

@@ -185,6 +185,9 @@ void PlatformInput::Add(const Event& e) {
         case Kind::FocusLost:
             ReleaseEverything();
             break;
+        case Kind::Background:
+            Emit(InputEventKind::Background, e.id != 0 ? 1 : 0);
+            break;
     }
 }
 

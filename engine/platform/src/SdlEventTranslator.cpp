@@ -98,6 +98,12 @@ Translation ToAction(Action action, int32_t device = 0) {
     return {std::nullopt, action, device};
 }
 
+// Going away takes back every finger and key: the system delivers no release for them, or a
+// late one that must not count as the player's.
+Translation ToBackground() {
+    return {Event{Kind::FocusLost, 0, glm::vec2(0.0f)}, Action::Pause, 0};
+}
+
 Translation FromKey(const SDL_KeyboardEvent& key, bool down) {
     if (key.repeat) return {};
     Translation t;
@@ -120,7 +126,7 @@ Translation FromPadAxis(const SDL_ControllerAxisEvent& axis) {
 Translation FromWindow(const SDL_WindowEvent& window) {
     switch (window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-            return ToAction(Action::Pause);
+            return ToBackground();
         case SDL_WINDOWEVENT_RESTORED:
             return ToAction(Action::Resume);
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -178,7 +184,10 @@ SdlEventTranslator::Translation SdlEventTranslator::Translate(const SDL_Event& e
         case SDL_CONTROLLERAXISMOTION:
             return FromPadAxis(e.caxis);
         case SDL_APP_WILLENTERBACKGROUND:
-            return ToAction(Action::Pause);
+            return ToBackground();
+        case SDL_APP_TERMINATING:
+            // The system ends the program; what it does on the way out is a quit's.
+            return ToAction(Action::Quit);
         case SDL_APP_DIDENTERFOREGROUND:
             return ToAction(Action::Resume);
         case SDL_WINDOWEVENT:

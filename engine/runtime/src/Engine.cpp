@@ -78,9 +78,11 @@ const EngineServices::Row EngineServices::kRows[] = {
     {"screen",
      [](Engine&, const Engine::Options&) {
          UICamera::SetScreenSize({0.0f, 0.0f});
+         UICamera::SetSafeArea({});
      },
      [](Engine&) {
          UICamera::SetScreenSize({0.0f, 0.0f});
+         UICamera::SetSafeArea({});
      }},
     {"render quality",
      [](Engine&, const Engine::Options&) {

@@ -164,9 +164,12 @@ void UIButton::Update() {
             return;
         }
         // The desktop's left button also arrives as finger 0, so a touch takes the press first.
+        // Only the first finger down presses: a finger that joins it (the thumb of the hand
+        // that flicks, a palm on the screen's edge) is no aim at a button.
         for (int i = 0; i < Input::touchCount(); ++i) {
             const Input::Touch& t = Input::GetTouch(i);
-            if (t.phase == TouchPhase::Began && Contains(toSpace(t.position))) {
+            if (t.phase == TouchPhase::Began && t.fingerId == Input::primaryFinger() &&
+                Contains(toSpace(t.position))) {
                 mSource = Source::Touch;
                 mFinger = t.fingerId;
                 break;

@@ -48,6 +48,8 @@ std::vector<InputFrame> Script() {
     at(5).Add({InputEventKind::ButtonUp, 0, {}});
     at(6).Add({InputEventKind::KeyDown, static_cast<int>(Key::F11), {}});
     at(6).Add({InputEventKind::KeyUp, static_cast<int>(Key::F11), {}});
+    at(7).Add({InputEventKind::Background, 1, {}});  // a call comes in, and ends
+    at(8).Add({InputEventKind::Background, 0, {}});
     for (int n = 8; n <= 12; ++n)
         at(n).screen = {720, 1280, 401.5f};
     at(9).Add({InputEventKind::TouchBegan, 1, {1, 2}});
@@ -184,6 +186,9 @@ TEST_F(InputRecordingTest, AFaultyRecordingIsRefusedNamingTheLineAndTheFault) {
         {"unknown pad item", "edo-input 1\nf 2 pad stick 0\n", "line 2: unknown pad item 'stick'"},
         {"pad at the line's end", "edo-input 1\nf 2 pad\n",
          "line 2: the line ends before the pad's button or axis"},
+        {"unknown app item", "edo-input 1\nf 2 app asleep\n", "line 2: unknown app item 'asleep'"},
+        {"app at the line's end", "edo-input 1\nf 2 app\n",
+         "line 2: the line ends before where the program went"},
         {"unknown line", "edo-input 1\nframe 2\n", "line 2: unknown line 'frame'"},
         {"text after the end", "edo-input 1\nend 4\nf 5\n", "line 3: more after the end line"},
         {"an end before the last frame", "edo-input 1\nf 9\nend 4\n",

@@ -110,6 +110,10 @@ Translation Do(Action a, int32_t device = 0) {
     return {std::nullopt, a, device};
 }
 const Translation kNothing{};
+// Going away pauses and lets go of whatever was held.
+Translation Away() {
+    return {engine::PlatformInput::Event{Kind::FocusLost, 0, {0.0f, 0.0f}}, Action::Pause, 0};
+}
 
 bool Same(const Translation& a, const Translation& b) {
     if (a.action != b.action || a.device != b.device || a.input.has_value() != b.input.has_value())
@@ -224,14 +228,15 @@ TEST(SdlEventTranslatorTest, EachEventTranslatesToItsInputAndAction) {
         {"quit", Of(SDL_QUIT), Do(Action::Quit)},
         {"focus lost", Window(SDL_WINDOWEVENT_FOCUS_LOST), In(Kind::FocusLost, 0)},
         {"focus gained", Window(SDL_WINDOWEVENT_FOCUS_GAINED), kNothing},
-        {"minimised", Window(SDL_WINDOWEVENT_MINIMIZED), Do(Action::Pause)},
+        {"minimised", Window(SDL_WINDOWEVENT_MINIMIZED), Away()},
         {"restored", Window(SDL_WINDOWEVENT_RESTORED), Do(Action::Resume)},
         {"size changed", Window(SDL_WINDOWEVENT_SIZE_CHANGED), Do(Action::ScreenChanged)},
         {"display changed", Window(SDL_WINDOWEVENT_DISPLAY_CHANGED), Do(Action::ScreenChanged)},
         // A resize is always followed by its size change; reading the screen once is enough.
         {"resized", Window(SDL_WINDOWEVENT_RESIZED), kNothing},
         {"maximised", Window(SDL_WINDOWEVENT_MAXIMIZED), kNothing},
-        {"to the background", Of(SDL_APP_WILLENTERBACKGROUND), Do(Action::Pause)},
+        {"to the background", Of(SDL_APP_WILLENTERBACKGROUND), Away()},
+        {"ended by the system", Of(SDL_APP_TERMINATING), Do(Action::Quit)},
         {"in the background", Of(SDL_APP_DIDENTERBACKGROUND), kNothing},
         {"to the foreground", Of(SDL_APP_WILLENTERFOREGROUND), kNothing},
         {"back in the foreground", Of(SDL_APP_DIDENTERFOREGROUND), Do(Action::Resume)},

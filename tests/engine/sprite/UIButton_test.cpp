@@ -171,6 +171,67 @@ TEST_F(UIButtonTest, PressRepeatAndReleaseFollowTheFingerAndTheMouse) {
     }
 }
 
+// A hand on a phone: the finger that flicks comes first; a thumb or a palm that joins it is no
+// aim at the button under it.
+TEST_F(UIButtonTest, OnlyTheFirstFingerDownPressesAButton) {
+    const glm::vec2 in = {0, 0}, away = {300, 200};
+    auto finger = [&](InputEventKind k, int id, glm::vec2 p) { return InputEvent{k, id, Px(p)}; };
+    using K = InputEventKind;
+    struct Case {
+        const char* what;
+        Script script;
+        int pressed, released;
+    } cases[] = {
+        {"the first finger taps it",
+         {{2, {finger(K::TouchBegan, 1, in)}}, {3, {finger(K::TouchEnded, 1, in)}}},
+         1,
+         1},
+        {"a second finger taps it while the first flicks elsewhere",
+         {{2, {finger(K::TouchBegan, 1, away)}},
+          {3, {finger(K::TouchBegan, 2, in), finger(K::TouchMoved, 1, away + glm::vec2(60, 0))}},
+          {4, {finger(K::TouchEnded, 2, in)}},
+          {5, {finger(K::TouchEnded, 1, away + glm::vec2(60, 0))}}},
+         0,
+         0},
+        {"two fingers land in one frame: the first of them presses",
+         {{2, {finger(K::TouchBegan, 1, in), finger(K::TouchBegan, 2, in)}},
+          {3, {finger(K::TouchEnded, 2, in)}},
+          {4, {finger(K::TouchEnded, 1, in)}}},
+         1,
+         1},
+        {"a finger still down after the first lifted stays a second one",
+         {{2, {finger(K::TouchBegan, 1, away)}},
+          {3, {finger(K::TouchBegan, 2, away)}},
+          {4, {finger(K::TouchEnded, 1, away)}},
+          {5, {finger(K::TouchBegan, 3, in)}},
+          {6, {finger(K::TouchEnded, 3, in), finger(K::TouchEnded, 2, away)}}},
+         0,
+         0},
+        {"once every finger is up, the next one is first again",
+         {{2, {finger(K::TouchBegan, 1, away)}},
+          {3, {finger(K::TouchBegan, 2, away)}},
+          {4, {finger(K::TouchEnded, 1, away), finger(K::TouchEnded, 2, away)}},
+          {5, {finger(K::TouchBegan, 2, in)}},
+          {6, {finger(K::TouchEnded, 2, in)}}},
+         1,
+         1},
+        {"a touch the system takes back sends no release",
+         {{2, {finger(K::TouchBegan, 1, in)}}, {3, {finger(K::TouchCanceled, 1, in)}}},
+         1,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        script = c.script;
+        Frames(8, 0.1f);
+        EXPECT_EQ(counter->pressed, c.pressed);
+        EXPECT_EQ(counter->released, c.released);
+        EXPECT_FALSE(button->isHeld());
+        TearDown();
+    }
+}
+
 TEST_F(UIButtonTest, TheHeldLookShowsOverTheButtonOnlyAndInactiveButtonsDoNothing) {
     auto* sprite = button->gameObject()->AddComponent<engine::Sprite>();
     sprite->color = {1, 0.5f, 1, 1};

@@ -45,8 +45,9 @@ protected:
     void TearDown() override { Stop(); }
 
     // The program's start: the engine, the title scene and its first frame.
+    // `insets`: the device's safe area, as the platform hands it over before the first scene.
     void Start(engine::Platform::Language language = engine::Platform::Language::English,
-               glm::ivec2 screen = {0, 0}) {
+               glm::ivec2 screen = {0, 0}, engine::UICamera::SafeArea insets = {}) {
         Stop();
         engine::Engine::Options o;
         o.contentRoot = EDO_CONTENT_DIR;
@@ -60,6 +61,7 @@ protected:
         } else {
             mInput.screen = engine::InputScreen{};
         }
+        engine::UICamera::SetSafeArea(insets);
         service = std::make_unique<LocalGameService>(
             LocalGameService::Config{data.str(), {}, {}, {}, {}});
         GameService::Install(service.get());

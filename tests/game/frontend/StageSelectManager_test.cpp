@@ -171,6 +171,22 @@ TEST_F(StageSelectTest, TheServiceButtonsOpenItsScreensOverTheStages) {
     EXPECT_NE(ServiceScreen::current(), nullptr);
 }
 
+// The stage buttons' window holds the pointer for itself; a screen opened over it must take it.
+TEST_F(StageSelectTest, ATapOnTheServiceScreensCloseButtonClosesIt) {
+    Open();
+    Click("PushLeaderboard");
+    Frames(2);
+    ASSERT_NE(ServiceScreen::current(), nullptr);
+    engine::GameObject* close = Find("CloseButton");
+    ASSERT_NE(close, nullptr);
+    glm::vec2 centre, extent;
+    ASSERT_TRUE(close->GetComponent<engine::UIButton>()->Rect(centre, extent));
+    ClickAt(AutoMenuPlayer::SpaceToPixels(centre));
+    Frames(2);
+    EXPECT_EQ(ServiceScreen::current(), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "StageSelect");
+}
+
 TEST_F(StageSelectTest, ClosingTheOptionsSavesTheVolumes) {
     Open();
     Click("OpenOption");

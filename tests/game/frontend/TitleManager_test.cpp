@@ -84,9 +84,15 @@ TEST_F(TitleTest, TheStartKeyOpensTheHelpAndTheArrowsPageThroughIt) {
     EXPECT_EQ(Focused(), "nextHelpPage");
     Key(engine::Key::Enter);
     EXPECT_FALSE(title()->isHelpTextPage());
-    Key(engine::Key::Escape);  // back a page
-    EXPECT_TRUE(title()->isHelpTextPage());
+    Key(engine::Key::LeftArrow);
+    ASSERT_EQ(Focused(), "backHelpPage");
+    Key(engine::Key::Enter);
+    EXPECT_TRUE(title()->isHelpTextPage()) << title()->nowHelpPage() << Focused();
     EXPECT_FALSE(Shown("HelpLeft"));
+    Key(engine::Key::Escape);  // one screen back: the title
+    EXPECT_TRUE(Shown("TitleSet"));
+    EXPECT_FALSE(Shown("HelpSet"));
+    EXPECT_FALSE(FindComponent<ConfirmExit>()->IsOpenConfirmExit());
 }
 
 // The help's pages in order, in both languages: which page, which arrows and which picture.

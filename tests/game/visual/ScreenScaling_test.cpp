@@ -7,6 +7,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/UICamera.h"
 #include "game/visual/AutoScaleSprite.h"
+#include "game/visual/FallBouncingAnimation.h"
 
 namespace {
 
@@ -79,6 +80,106 @@ TEST_F(ScreenScalingTest, SpritesFollowTheScreenByAspect) {
         EXPECT_EQ(b->GetComponent<AutoScaleSpriteXY>()->Scale(), c.screen / glm::vec2(960, 640));
         world().Destroy(a);
         world().Destroy(b);
+    }
+}
+
+// A phone's notch, rounded corners and bars: the design screen is laid out in what they leave.
+TEST_F(ScreenScalingTest, TheInsetsLayTheDesignScreenOutInWhatTheyLeave) {
+    struct Case {
+        const char* what;
+        glm::vec2 screen;
+        engine::UICamera::SafeArea insets;
+        glm::vec3 keepAspectPos, keepAspectScale, stretchPos, stretchScale;
+    };
+    // A sprite at (100, 50, 3) with scale 1.
+    const Case cases[] = {
+        {"none",
+         {2400, 1080},
+         {},
+         {250, 84.375f, 3},
+         {1.6875f, 1.6875f, 1},
+         {250, 84.375f, 3},
+         {2.5f, 1.6875f, 1}},
+        // Safe part 2210 x 1040 about (35, 20): ratios 2.302083 and 1.625.
+        {"a notch on the left and a gesture bar",
+         {2400, 1080},
+         {130, 0, 60, 40},
+         {265.2083f, 101.25f, 3},
+         {1.625f, 1.625f, 1},
+         {265.2083f, 101.25f, 3},
+         {2.302083f, 1.625f, 1}},
+        // Safe part 2048 x 1436 about (0, -10): ratios 2.133333 and 2.24375.
+        {"a status bar on a tablet",
+         {2048, 1536},
+         {0, 60, 0, 40},
+         {213.3333f, 102.1875f, 3},
+         {2.133333f, 2.133333f, 1},
+         {213.3333f, 102.1875f, 3},
+         {2.133333f, 2.24375f, 1}},
+        // Insets of more than half the width are scaled back to half: 1200 on the left.
+        {"an inset too wide to be true",
+         {2400, 1080},
+         {2000, 0, 0, 0},
+         {725, 84.375f, 3},
+         {1.25f, 1.25f, 1},
+         {725, 84.375f, 3},
+         {1.25f, 1.6875f, 1}},
+        {"negative insets count as none",
+         {2400, 1080},
+         {-50, -50, -50, -50},
+         {250, 84.375f, 3},
+         {1.6875f, 1.6875f, 1},
+         {250, 84.375f, 3},
+         {2.5f, 1.6875f, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::UICamera::SetScreenSize(c.screen);
+        engine::UICamera::SetSafeArea(c.insets);
+        auto* a = SpriteWith<AutoScaleSprite>("a", {100, 50, 3});
+        auto* b = SpriteWith<AutoScaleSpriteXY>("b", {100, 50, 3});
+        Frames(1);
+        ExpectVec(a->transform().position(), c.keepAspectPos);
+        ExpectVec(a->GetComponent<engine::Sprite>()->scale, c.keepAspectScale);
+        ExpectVec(b->transform().position(), c.stretchPos);
+        ExpectVec(b->GetComponent<engine::Sprite>()->scale, c.stretchScale);
+        world().Destroy(a);
+        world().Destroy(b);
+    }
+}
+
+// A banner or panel that drops in lands where the interface around it is laid out.
+TEST_F(ScreenScalingTest, ADropInLandsInThePartOfTheScreenTheInsetsLeave) {
+    struct Case {
+        const char* what;
+        engine::UICamera::SafeArea insets;
+        bool underASprite;
+        glm::vec3 landing;
+    };
+    // 2400 x 1080 with insets L130 T0 R60 B40: the safe part's centre is (35, 20). The move's
+    // target (10, 100) at the scale (2, 1) is (20, 100).
+    const Case cases[] = {
+        {"no insets", {}, false, {20, 100, 0}},
+        {"insets", {130, 0, 60, 40}, false, {55, 120, 0}},
+        {"insets, inside a sprite that carries it there", {130, 0, 60, 40}, true, {20, 100, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::UICamera::SetScreenSize({2400, 1080});
+        engine::UICamera::SetSafeArea(c.insets);
+        engine::GameObject* parent = world().CreateGameObject("parent");
+        if (c.underASprite) parent->AddComponent<engine::Sprite>();
+        engine::GameObject* go = world().CreateGameObject("banner");
+        go->transform().SetParent(&parent->transform(), false);
+        auto* fall = go->AddComponent<edo::FallBouncingAnimation>();
+        fall->targetPositions = {{10, 100}};
+        fall->moveTimes = {0.1f};
+        Frames(1);
+        fall->StartAnimation({2, 1});
+        Frames(20);
+        ExpectVec(go->transform().position(), c.landing);
+        world().Destroy(parent);
+        Frames(1);
     }
 }
 

@@ -33,6 +33,14 @@ public:
     static int touchCount();
     // A touch with no finger and no movement when `i` is out of range.
     static const Touch& GetTouch(int i);
+    // The finger of the touch that began with no other finger down, while it lasts (and in the
+    // frame it finishes); -1 when there is none. Only this finger flicks and presses buttons:
+    // the others that join it are a hand resting on the screen, not the player's aim.
+    static int primaryFinger();
+    // Whether the primary pointer's last touch was taken back by the system (a call, the app
+    // going to the background) instead of lifted: its release is no gesture. Holds until the
+    // next touch begins.
+    static bool pointerCanceled();
 
     // Pixels, origin bottom-left; z is always 0.
     static glm::vec3 mousePosition();

@@ -22,12 +22,15 @@ enum class InputEventKind : uint8_t {
     PadButtonDown,
     PadButtonUp,
     PadAxis,  // a gamepad axis moved to `position.x`
+    // The program went to the background (code 1) or came back (code 0). Carried with the
+    // input so that a recording holds it and its replay pauses where the run paused.
+    Background,
 };
 
 struct InputEvent {
     InputEventKind kind = InputEventKind::TouchBegan;
     // Touches: the finger id. Buttons: 0 left, 1 right, 2 middle. Keys: the engine::Key.
-    // Gamepad: the engine::PadButton or engine::PadAxis.
+    // Gamepad: the engine::PadButton or engine::PadAxis. Background: 1 away, 0 back.
     int32_t code = 0;
     // Touches: pixels, origin bottom-left. Gamepad axes: the value in x.
     glm::vec2 position{0.0f};

@@ -34,6 +34,8 @@ public:
             PadAxis,  // the axis moved to position.x
             // Nothing stays held: touches are canceled, buttons, keys and gamepad released.
             FocusLost,
+            // The program went to the background (id 1) or came back (id 0).
+            Background,
         };
         Kind kind = Kind::MouseMove;
         // Mouse: the button (0 left, 1 right, 2 middle). Fingers: the platform's finger id.

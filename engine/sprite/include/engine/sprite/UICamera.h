@@ -14,6 +14,12 @@
 
 namespace engine {
 
+// The insets of a screen's edges, in pixels (UICamera::SetSafeArea).
+struct UISafeArea {
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    bool operator==(const UISafeArea&) const = default;
+};
+
 class UICamera : public Component {
 public:
     static constexpr glm::vec2 kDefaultNative{960.0f, 640.0f};
@@ -27,6 +33,24 @@ public:
     // Set by the program whenever the window's size changes; zero means no screen.
     static void SetScreenSize(glm::vec2 pixels) { sScreen = pixels; }
     static glm::vec2 screenSize() { return sScreen; }
+
+    // The bands along the screen's edges that the device covers or rounds off (a notch, a
+    // camera hole, rounded corners, the system's bars), in target pixels. The desktop program
+    // takes them from --safe-area; the Android build hands over the window's display-cutout and
+    // system-bar insets (the larger of the two on each edge) whenever they change, before the
+    // interface lays itself out. The interface's scalers lay the design screen out in what the
+    // insets leave, so every anchored sprite and button keeps clear of them; only the sprites
+    // that cover the whole design screen (dims, covers) still stretch over the whole screen.
+    using SafeArea = UISafeArea;
+    // Negative insets count as none.
+    static void SetSafeArea(const SafeArea& insets);
+    static const SafeArea& safeArea() { return sSafeArea; }
+    // The insets as they apply to a target of that size: together they leave at least half of
+    // the screen in each direction, so a wrong report never squeezes the interface to nothing.
+    static SafeArea SafeAreaFor(glm::vec2 target);
+    // The part of the camera's space the insets leave, as its centre and size.
+    static glm::vec2 SafeCentreFor(glm::vec2 target);
+    static glm::vec2 SafeSizeFor(glm::vec2 target);
 
     // The first enabled interface camera, or null (sprites and buttons then use the defaults).
     static UICamera* current();
@@ -43,6 +67,7 @@ public:
 
 private:
     static inline glm::vec2 sScreen{0.0f};
+    static inline SafeArea sSafeArea{};
     size_t mEnabledSlot = EnabledList<UICamera>::kNone;
 };
 
