@@ -46,7 +46,8 @@ private:
     glm::vec3 mDefaultPos{0.0f};
     glm::vec3 mDefaultRot{0.0f};
     float mDefaultFieldOfView = 60.0f;
-    float mLastPinchRadius = 0.0f;  // kept for a pinch zoom the game does not use
+    // Kept for a pinch zoom the game does not use.
+    [[maybe_unused]] float mLastPinchRadius = 0.0f;
 };
 
 }  // namespace edo

@@ -196,9 +196,12 @@ void SaveData::Finish(std::string_view fileName, const SaveReader& r, std::size_
 
 void SaveData::LoadSystemData() {
     std::vector<std::uint8_t> bytes;
-    if (Open(SystemDataName, &SaveData::SaveSystemData, "new system data created.", bytes) !=
+    if (Open(SystemDataName, &SaveData::SaveSystemData, "new system data created.", bytes) ==
         Opened::Read)
-        return;
+        LoadSystemBytes(bytes);
+}
+
+void SaveData::LoadSystemBytes(std::span<const std::uint8_t> bytes) {
     SaveReader r(bytes);
     double version = 0;
     if (r.ReadDouble(version)) {
@@ -211,9 +214,12 @@ void SaveData::LoadSystemData() {
 
 void SaveData::LoadPlayerData() {
     std::vector<std::uint8_t> bytes;
-    if (Open(PlayerDataName, &SaveData::SavePlayerData, "new player data created.", bytes) !=
+    if (Open(PlayerDataName, &SaveData::SavePlayerData, "new player data created.", bytes) ==
         Opened::Read)
-        return;
+        LoadPlayerBytes(bytes);
+}
+
+void SaveData::LoadPlayerBytes(std::span<const std::uint8_t> bytes) {
     SaveReader r(bytes);
     double version = 0;
     if (r.ReadDouble(version)) playerData.Load(version, r);
@@ -222,9 +228,12 @@ void SaveData::LoadPlayerData() {
 
 void SaveData::LoadStageData() {
     std::vector<std::uint8_t> bytes;
-    if (Open(StageDataName, &SaveData::SaveStageData, "new stage data created.", bytes) !=
+    if (Open(StageDataName, &SaveData::SaveStageData, "new stage data created.", bytes) ==
         Opened::Read)
-        return;
+        LoadStageBytes(bytes);
+}
+
+void SaveData::LoadStageBytes(std::span<const std::uint8_t> bytes) {
     SaveReader r(bytes);
     double version = 0;
     int count = 0;
@@ -249,9 +258,12 @@ void SaveData::LoadStageData() {
 
 void SaveData::LoadOneClickData() {
     std::vector<std::uint8_t> bytes;
-    if (Open(OneClickDataName, &SaveData::SaveOneClickData, "new oneclick data created.", bytes) !=
+    if (Open(OneClickDataName, &SaveData::SaveOneClickData, "new oneclick data created.", bytes) ==
         Opened::Read)
-        return;
+        LoadOneClickBytes(bytes);
+}
+
+void SaveData::LoadOneClickBytes(std::span<const std::uint8_t> bytes) {
     SaveReader r(bytes);
     double version = 0;
     if (r.ReadDouble(version)) oneClickData.Load(r);
@@ -260,9 +272,12 @@ void SaveData::LoadOneClickData() {
 
 void SaveData::LoadFlagsData() {
     std::vector<std::uint8_t> bytes;
-    if (Open(FlagsDataName, &SaveData::SaveFlagsData, "new flags data created.", bytes) !=
+    if (Open(FlagsDataName, &SaveData::SaveFlagsData, "new flags data created.", bytes) ==
         Opened::Read)
-        return;
+        LoadFlagsBytes(bytes);
+}
+
+void SaveData::LoadFlagsBytes(std::span<const std::uint8_t> bytes) {
     SaveReader r(bytes);
     double version = 0;
     if (r.ReadDouble(version)) flagsData.Load(r);
@@ -283,6 +298,13 @@ void SaveData::Load() {
     LoadFlagsData();
 }
 
+void SaveData::KeepTrailingBytes(std::vector<std::uint8_t>& bytes,
+                                 std::span<const std::uint8_t> old) {
+    if (old.size() > bytes.size())
+        bytes.insert(bytes.end(), old.begin() + static_cast<std::ptrdiff_t>(bytes.size()),
+                     old.end());
+}
+
 bool SaveData::WriteFile(std::string_view fileName, SaveWriter& w) {
     const std::string path = PathOf(fileName);
     const std::string folder = engine::ParentFolder(path);
@@ -295,10 +317,9 @@ bool SaveData::WriteFile(std::string_view fileName, SaveWriter& w) {
     // from a later build with more fields keeps them.
     std::vector<std::uint8_t>& bytes = w.Bytes();
     engine::FileReadResult old = engine::ReadFileBytes(path);
-    if (old.ok() && old.bytes.size() > bytes.size()) {
-        bytes.insert(bytes.end(), old.bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size()),
-                     old.bytes.end());
-    } else if (!old.ok() && !old.missing()) {
+    if (old.ok()) {
+        KeepTrailingBytes(bytes, old.bytes);
+    } else if (!old.missing()) {
         engine::Log::Warning("cannot read {} before saving, its trailing bytes are lost: {}", path,
                              old.error);
     }
@@ -311,40 +332,65 @@ bool SaveData::WriteFile(std::string_view fileName, SaveWriter& w) {
 }
 
 bool SaveData::SaveSystemData() {
-    SaveWriter w;
-    w.WriteDouble(SystemData::Version);
-    systemData.Save(w);
+    SaveWriter w = SystemBytes();
     return WriteFile(SystemDataName, w);
 }
 
-bool SaveData::SavePlayerData() {
+SaveWriter SaveData::SystemBytes() const {
     SaveWriter w;
-    w.WriteDouble(PlayerData::Version);
-    playerData.Save(w);
+    w.WriteDouble(SystemData::Version);
+    systemData.Save(w);
+    return w;
+}
+
+bool SaveData::SavePlayerData() {
+    SaveWriter w = PlayerBytes();
     return WriteFile(PlayerDataName, w);
 }
 
+SaveWriter SaveData::PlayerBytes() const {
+    SaveWriter w;
+    w.WriteDouble(PlayerData::Version);
+    playerData.Save(w);
+    return w;
+}
+
 bool SaveData::SaveStageData() {
+    SaveWriter w = StageBytes();
+    return WriteFile(StageDataName, w);
+}
+
+SaveWriter SaveData::StageBytes() const {
     SaveWriter w;
     w.WriteDouble(StageClearInfo::Version);
     w.WriteInt(StageDataNum);
     for (const StageClearInfo& stage : ninjaStageInfo)
         stage.Save(w);
-    return WriteFile(StageDataName, w);
+    return w;
 }
 
 bool SaveData::SaveOneClickData() {
-    SaveWriter w;
-    w.WriteDouble(OneClickInfo::Version);
-    oneClickData.Save(w);
+    SaveWriter w = OneClickBytes();
     return WriteFile(OneClickDataName, w);
 }
 
+SaveWriter SaveData::OneClickBytes() const {
+    SaveWriter w;
+    w.WriteDouble(OneClickInfo::Version);
+    oneClickData.Save(w);
+    return w;
+}
+
 bool SaveData::SaveFlagsData() {
+    SaveWriter w = FlagsBytes();
+    return WriteFile(FlagsDataName, w);
+}
+
+SaveWriter SaveData::FlagsBytes() const {
     SaveWriter w;
     w.WriteDouble(FlagsInfo::Version);
     flagsData.Save(w);
-    return WriteFile(FlagsDataName, w);
+    return w;
 }
 
 bool SaveData::Save() {

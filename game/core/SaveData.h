@@ -279,6 +279,24 @@ public:
     bool SaveOneClickData();
     bool SaveFlagsData();
 
+    // The halves of the loads and saves that work on a file's bytes: what a LoadXData() does
+    // once the file is read, and the bytes a SaveXData() writes before the trailing bytes of
+    // the file it replaces are put back (KeepTrailingBytes).
+    void LoadSystemBytes(std::span<const std::uint8_t> bytes);
+    void LoadPlayerBytes(std::span<const std::uint8_t> bytes);
+    void LoadStageBytes(std::span<const std::uint8_t> bytes);
+    void LoadOneClickBytes(std::span<const std::uint8_t> bytes);
+    void LoadFlagsBytes(std::span<const std::uint8_t> bytes);
+    SaveWriter SystemBytes() const;
+    SaveWriter PlayerBytes() const;
+    SaveWriter StageBytes() const;
+    SaveWriter OneClickBytes() const;
+    SaveWriter FlagsBytes() const;
+    // Appends the bytes of `old` past the length of `bytes`: a file from a later build keeps
+    // the fields this build does not know.
+    static void KeepTrailingBytes(std::vector<std::uint8_t>& bytes,
+                                  std::span<const std::uint8_t> old);
+
 private:
     enum class Opened { Read, Created, Unreadable };
     // Reads the whole file into `bytes`; when it is missing, saves it from the current values.

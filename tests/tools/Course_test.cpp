@@ -96,6 +96,8 @@ std::vector<BadMap> BadMaps() {
         {"twice", Replace(good, "difficulty: gentle", "block: St01_bl00"), 2, 1, "given twice"},
         {"block name", Replace(good, "St01_bl00", "St01_bl01"), 1, 8, "must be 'St01_bl00'"},
         {"difficulty", Replace(good, "gentle", "easy"), 2, 13, "difficulty 'easy'"},
+        {"block name not UTF-8", MapText({}, "St\xcf\xcf_bl00"), 1, 8, "not UTF-8 text",
+         "St\xcf\xcf"},
         {"row 0 open", MapText({{0, "..1..."}}), row, 5, "row 0 must be open"},
         {"row 31 open", MapText({{31, "....._"}}), row + 31, 8, "lane 5 is a pit"},
         {"few move items", MapText({{1, "h ...... s mm.rrr"}}), 3, 1, "at least 3"},

@@ -20,6 +20,37 @@ std::string Shown(char c) {
     return fmt::format("'{}'", c);
 }
 
+// Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing past
+// U+10FFFF.
+bool IsUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int more = 0;
+        char32_t code = 0, least = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            more = 1, code = c & 0x1F, least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            more = 2, code = c & 0x0F, least = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            more = 3, code = c & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (s.size() - i <= static_cast<size_t>(more)) return false;
+        for (int k = 1; k <= more; ++k) {
+            const auto n = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            if ((n & 0xC0) != 0x80) return false;
+            code = (code << 6) | (n & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += static_cast<size_t>(more) + 1;
+    }
+    return true;
+}
+
 bool IsTerrainColumn(int column) {
     return column >= BlockMap::kTerrainColumn && column < BlockMap::kTerrainColumn + 6;
 }
@@ -180,6 +211,11 @@ public:
         const std::string expected = stage + "_bl" + number;
         if (mBlockLine == 0)
             Error(1, 1, fmt::format("no 'block:' line (expected 'block: {}')", expected));
+        // The name becomes the prefab's file and the root's name in its JSON, which holds
+        // UTF-8 text only (a stage folder named in another encoding would otherwise stop the
+        // build with no place to point at).
+        else if (!IsUtf8(mOut.block))
+            Error(mBlockLine, mBlockColumn, "the block name is not UTF-8 text");
         else if (mOut.block != expected)
             Error(mBlockLine, mBlockColumn,
                   fmt::format("block is '{}'; the file {}/bl{}.txt must be '{}'", mOut.block, stage,

@@ -34,6 +34,9 @@ public:
     std::optional<int64_t> endFrame() const { return mEnd; }
     // Frames that have a line.
     size_t lineCount() const { return mFrames.size(); }
+    // The frame of line `i` (below lineCount()), in increasing order: what a reader walking the
+    // recorded frames asks Fill for.
+    int64_t lineFrameNumber(size_t i) const { return mFrames[i].number; }
 
 private:
     struct FrameLine {
