@@ -20,14 +20,15 @@ constexpr float kSideEdge = 24.0f;
 constexpr int kBuildingRows = 5;  // longer runs of houses become several houses
 
 // One warning look on every stage: faces the ninja dies running into are lacquer red with a
-// light edge along their top; pits and deadly water have a bright lip.
+// light edge along their top; pits and deadly water have a vivid vermilion lip, the same red
+// family, so red always means death.
 constexpr glm::vec3 kWarning{0.62f, 0.15f, 0.1f};
 constexpr glm::vec3 kTrim{0.98f, 0.93f, 0.8f};
-constexpr glm::vec3 kLip{1.0f, 0.86f, 0.36f};
+constexpr glm::vec3 kLip{1.0f, 0.36f, 0.12f};
 constexpr float kDangerContrast = 3.6f;  // against the street, with a margin for tinted light
 constexpr float kRaisedContrast = 1.8f;
 constexpr float kLowWallContrast = 1.8f;
-constexpr float kLipContrast = 2.2f;
+constexpr float kLipContrast = 2.6f;
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 kFacing{0.0f, 0.0f, -1.0f};  // toward the coming ninja
 constexpr float kLipWidth = 0.35f;
@@ -202,14 +203,14 @@ void Builder::Lips(const std::function<bool(int, int)>& hazard, float y0, float 
         const Terrain t = map.At(r, k);
         return !hazard(r, k) && t != Terrain::Pit && t != Terrain::Water && t != Terrain::Bridge;
     };
-    // Bright over a dark street; over a light one a deeper amber, which still reads.
+    // Glowing over a dark street; over a light one as deep as it must be to stand apart.
     const glm::vec3 lip =
         ColourContrast::Apart(kLip, theme.street, kLipContrast, Seen(kUp), Seen(kUp));
     auto addLip = [&](glm::vec3 lo, glm::vec3 hi) {
         ScenePiece& p = Box("Lip", lo, hi, lip);
         p.role = PieceRole::Lip;
         p.faces = faces::kTop | faces::kFront;
-        if (theme.night) Light(p).colour = Mix(kLip, theme.lantern, 0.3f);
+        if (theme.night) Light(p).colour = Mix(kLip, theme.lantern, 0.4f);
     };
     for (int r = 0; r < BlockMap::kRows; ++r) {
         // Edges across the lane (before and after the cell), joined over neighbouring lanes.
