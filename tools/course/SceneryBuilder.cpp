@@ -26,6 +26,8 @@ constexpr glm::vec3 kWarning{0.62f, 0.15f, 0.1f};
 constexpr glm::vec3 kTrim{0.98f, 0.93f, 0.8f};
 constexpr glm::vec3 kLip{1.0f, 0.36f, 0.12f};
 constexpr float kDangerContrast = 3.6f;  // against the street, with a margin for tinted light
+// Unlit, the night's red needs less margin, and a full-bright red slab would glare.
+constexpr float kNightDangerContrast = 3.0f;
 constexpr float kRaisedContrast = 1.8f;
 constexpr float kLowWallContrast = 1.8f;
 constexpr float kLipContrast = 2.6f;
@@ -64,7 +66,8 @@ public:
           theme(t),
           // At night the danger faces glow as if lantern-lit: no lit red stands apart from a
           // dark street by its brightness.
-          danger(ColourContrast::Apart(kWarning, t.street, kDangerContrast,
+          danger(ColourContrast::Apart(kWarning, t.street,
+                                       t.night ? kNightDangerContrast : kDangerContrast,
                                        t.night ? glm::vec3(1.0f) : Seen(kFacing), Seen(kUp))),
           raisedTop(ColourContrast::Apart(
               t.night ? Mix(t.wood, t.plaster, 0.6f) : Mix(t.roof, t.plaster, 0.25f), t.street,
@@ -277,7 +280,7 @@ void Builder::RisingFaces() {
             Box("DangerTrim", {c.x0(), top - kTrimHeight, z - 0.01f}, {c.x1(), top, z}, kTrim);
         trim.role = PieceRole::Trim;
         trim.faces = faces::kFront;
-        if (theme.night) Light(trim).colour = Mix(kTrim, theme.lantern, 0.35f);
+        if (theme.night) Light(trim).colour = Mix(kTrim, theme.lantern, 0.2f);
     }
 }
 
@@ -387,12 +390,13 @@ void Builder::Course() {
         ScenePiece& cap =
             Box("WallCap", {c.x0(), 4.1f, z0 + 0.35f}, {c.x1(), 4.5f, z1 - 0.35f}, kTrim);
         cap.role = PieceRole::Trim;
-        if (theme.night) Light(cap).colour = Mix(kTrim, theme.lantern, 0.35f);
+        if (theme.night) Light(cap).colour = Mix(kTrim, theme.lantern, 0.2f);
         // A light band across both faces breaks the tall face, which otherwise reads as a
         // blank slab; at night a lantern hangs on the approach face of every lane.
-        Box("WallBand", {c.x0() - 0.03f, 3.25f, z0 + 0.5f}, {c.x1() + 0.03f, 3.45f, z1 - 0.5f},
-            Mix(kTrim, danger, 0.3f))
-            .role = PieceRole::Trim;
+        ScenePiece& band = Box("WallBand", {c.x0() - 0.03f, 3.25f, z0 + 0.5f},
+                               {c.x1() + 0.03f, 3.45f, z1 - 0.5f}, Mix(kTrim, danger, 0.3f));
+        band.role = PieceRole::Trim;
+        if (theme.night) Light(band).colour = Mix(kTrim, danger, 0.3f);  // as the face it crosses
         if (theme.night)
             for (int k = c.lane0; k <= c.lane1; ++k)
                 Light(Post("WallLantern", 4.0f * static_cast<float>(k) - 10.0f, z0 + 0.3f, 2.2f,
