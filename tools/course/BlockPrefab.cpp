@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/course/BakedLight.h"
@@ -108,6 +109,10 @@ BlockPrefab BlockPrefab::Make(const BlockMap& map, const Theme& theme) {
     p.volumes = VolumeBuilder::Build(map);
     p.pieces = SceneryBuilder::Build(map, theme);
     p.faces = FaceBaker::Bake(p.pieces, theme);
+    // The set draws its faces in this order: the wide floors last, so that what stands on them
+    // hides their covered parts before they are shaded.
+    std::stable_partition(p.faces.begin(), p.faces.end(),
+                          [](const BakedFace& f) { return f.role != PieceRole::Street; });
     // Roofs and round posts stay whole meshes: they take the light of a face turned up and
     // toward the coming ninja, and of a face turned to it.
     for (ScenePiece& piece : p.pieces) {
