@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
+#include "tools/course/BakedLight.h"
 #include "tools/course/CellRules.h"
 #include "tools/course/MeshTriangles.h"
 #include "tools/course/SceneryBuilder.h"
@@ -52,6 +54,25 @@ json PieceObject(const ScenePiece& p) {
     return o;
 }
 
+// The quad rows of the faces: position, scale, rotation, colour.
+json FaceSet(const std::vector<BakedFace>& faces) {
+    json parts = json::array();
+    for (const BakedFace& f : faces)
+        parts.push_back(json::array({Round(f.centre.x), Round(f.centre.y), Round(f.centre.z),
+                                     Round(f.size.x), Round(f.size.y), 1, Round(f.rotation.x),
+                                     Round(f.rotation.y), Round(f.rotation.z), Round(f.colour.r),
+                                     Round(f.colour.g), Round(f.colour.b), 1}));
+    json set;
+    set["type"] = "PropSet";
+    set["mesh"] = "quad";
+    set["material"] = json{{"shader", "Diffuse"}, {"color", json::array({1, 1, 1, 1})}};
+    set["parts"] = parts;
+    json o;
+    o["name"] = "Faces";
+    o["components"] = json::array({set});
+    return o;
+}
+
 json MarkerGroup(const char* name, const std::vector<glm::vec3>& points) {
     json g;
     g["name"] = name;
@@ -87,6 +108,20 @@ BlockPrefab BlockPrefab::Make(const BlockMap& map, const Theme& theme) {
     p.name = map.block;
     p.volumes = VolumeBuilder::Build(map);
     p.pieces = SceneryBuilder::Build(map, theme);
+    p.faces = FaceBaker::Bake(p.pieces, theme);
+    // The set draws its faces in this order: the wide floors last, so that what stands on them
+    // hides their covered parts before they are shaded.
+    std::stable_partition(p.faces.begin(), p.faces.end(),
+                          [](const BakedFace& f) { return f.role != PieceRole::Street; });
+    // Roofs and round posts stay whole meshes: they take the light of a face turned up and
+    // toward the coming ninja, and of a face turned to it.
+    for (ScenePiece& piece : p.pieces) {
+        if (FaceBaker::IsBaked(piece) || piece.shader != "Diffuse" || !piece.texture.empty())
+            continue;
+        const glm::vec3 n = piece.mesh == "roof" ? glm::normalize(glm::vec3(0.0f, 1.0f, -0.6f))
+                                                 : glm::vec3(0.0f, 0.0f, -1.0f);
+        piece.colour = BakedLight::Apply(piece.colour, BakedLight::Factor(n, theme.light));
+    }
     p.moveItems = Markers(map, Overlay::MoveItem);
     p.recoverItems = Markers(map, Overlay::RecoverItem);
     return p;
@@ -99,7 +134,9 @@ std::string BlockPrefab::ToJson() const {
     json batched = json::array();
     json water = json::array();
     for (const ScenePiece& piece : pieces)
-        (piece.scrolling ? water : batched).push_back(PieceObject(piece));
+        if (!FaceBaker::IsBaked(piece))
+            (piece.scrolling ? water : batched).push_back(PieceObject(piece));
+    if (!faces.empty()) batched.push_back(FaceSet(faces));
     scenery["children"] = batched;
 
     // One object per kind of volume, holding all its boxes.
@@ -143,8 +180,11 @@ std::string BlockPrefab::ToJson() const {
 int BlockPrefab::ObjectCount() const {
     std::vector<std::string> kinds;
     bool water = false;
-    for (const ScenePiece& p : pieces)
+    int drawn = faces.empty() ? 0 : 1;  // the faces' object
+    for (const ScenePiece& p : pieces) {
         water = water || p.scrolling;
+        if (!FaceBaker::IsBaked(p)) ++drawn;
+    }
     for (const Volume& v : volumes) {
         const std::string key = fmt::format("{}|{}|{}", v.object, v.tag, v.layer);
         bool known = false;
@@ -154,14 +194,13 @@ int BlockPrefab::ObjectCount() const {
     }
     const int groups = 3 + (water ? 1 : 0) + (moveItems.empty() ? 0 : 1) +
                        (recoverItems.empty() ? 0 : 1);  // root, Scenery, Volumes, ...
-    return groups +
-           static_cast<int>(pieces.size() + kinds.size() + moveItems.size() + recoverItems.size());
+    return groups + drawn + static_cast<int>(kinds.size() + moveItems.size() + recoverItems.size());
 }
 
 int BlockPrefab::BatchTriangles() const {
-    int n = 0;
+    int n = static_cast<int>(faces.size()) * MeshTriangles("quad");
     for (const ScenePiece& p : pieces)
-        if (!p.scrolling) n += MeshTriangles(p.mesh);
+        if (!p.scrolling && !FaceBaker::IsBaked(p)) n += MeshTriangles(p.mesh);
     return n;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
-// A compiled block: its volumes, drawn pieces and marker points, and the prefab JSON the
-// engine loads (root named after the block at the origin; children "Scenery" with a static
-// batch, "Water" with the scrolling surfaces, "Volumes", and the marker groups "MoveItem" and
-// "RecoverItem" when the map has such markers).
+// A compiled block: its volumes, drawn pieces, their baked faces and marker points, and the
+// prefab JSON the engine loads (root named after the block at the origin; children "Scenery"
+// with a static batch of the pieces not drawn as faces and, under it, "Faces" with every baked
+// face in one set of quads, "Water" with the scrolling surfaces, "Volumes", and the marker
+// groups "MoveItem" and "RecoverItem" when the map has such markers).
 #include <glm/glm.hpp>
 
 #include <string>
 #include <vector>
 
 #include "tools/course/BlockMap.h"
+#include "tools/course/FaceBaker.h"
 #include "tools/course/ScenePiece.h"
 #include "tools/course/Theme.h"
 #include "tools/course/Volume.h"
@@ -19,6 +21,7 @@ struct BlockPrefab {
     std::string name;
     std::vector<Volume> volumes;
     std::vector<ScenePiece> pieces;
+    std::vector<BakedFace> faces;  // of the pieces FaceBaker::IsBaked takes
     std::vector<glm::vec3> moveItems;
     std::vector<glm::vec3> recoverItems;
 
@@ -29,7 +32,7 @@ struct BlockPrefab {
     std::string ToJson() const;
     // Objects in the prefab, the root and groups included.
     int ObjectCount() const;
-    // Triangles the static batch merges.
+    // Triangles drawn from the block's scenery: the static batch's and the faces'.
     int BatchTriangles() const;
 };
 

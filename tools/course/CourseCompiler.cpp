@@ -68,7 +68,8 @@ bool CourseCompiler::CompileMap(const std::string& file, std::string_view text,
 }
 
 bool CourseCompiler::CompileAll(const fs::path& blocks, const fs::path& outDir, Diagnostics& diags,
-                                std::vector<BlockReport>* reports) {
+                                std::vector<BlockReport>* reports,
+                                std::vector<BlockPrefab>* compiled) {
     const size_t before = diags.size();
     std::error_code ec;
     if (!fs::is_directory(blocks, ec)) {
@@ -150,6 +151,7 @@ bool CourseCompiler::CompileAll(const fs::path& blocks, const fs::path& outDir, 
                            std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
                            diags);
     }
+    if (compiled) *compiled = std::move(prefabs);
     if (!fs::is_directory(outDir / "prefabs"))
         diags.push_back({(outDir / "prefabs").generic_string(), 1, 1, "cannot make this folder"});
     return diags.size() == before;

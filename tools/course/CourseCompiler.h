@@ -29,7 +29,8 @@ public:
                            Diagnostics& diags);
     // Every stage folder under `blocks`. False, with diagnostics, if anything is wrong.
     static bool CompileAll(const std::filesystem::path& blocks, const std::filesystem::path& out,
-                           Diagnostics& diags, std::vector<BlockReport>* reports = nullptr);
+                           Diagnostics& diags, std::vector<BlockReport>* reports = nullptr,
+                           std::vector<BlockPrefab>* compiled = nullptr);
 };
 
 }  // namespace edo::course

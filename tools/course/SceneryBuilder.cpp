@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
+#include "tools/course/BakedLight.h"
 #include "tools/course/CellRect.h"
 #include "tools/course/CellRules.h"
+#include "tools/course/ColourContrast.h"
 
 namespace edo::course {
 namespace {
@@ -15,6 +18,26 @@ constexpr float kStreetEdge = 12.0f;  // the lanes end at x = ±12
 constexpr float kGutterEdge = 12.6f;
 constexpr float kSideEdge = 24.0f;
 constexpr int kBuildingRows = 5;  // longer runs of houses become several houses
+
+// One warning look on every stage: faces the ninja dies running into are lacquer red with a
+// light edge along their top; pits and deadly water have a vivid vermilion lip, the same red
+// family, so red always means death.
+constexpr glm::vec3 kWarning{0.62f, 0.15f, 0.1f};
+constexpr glm::vec3 kTrim{0.98f, 0.93f, 0.8f};
+constexpr glm::vec3 kLip{1.0f, 0.36f, 0.12f};
+constexpr float kDangerContrast = 3.6f;  // against the street, with a margin for tinted light
+// Unlit, the night's red needs less margin, and a full-bright red slab would glare.
+constexpr float kNightDangerContrast = 3.0f;
+constexpr float kRaisedContrast = 1.8f;
+constexpr float kLowWallContrast = 1.8f;
+constexpr float kLipContrast = 2.6f;
+constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+constexpr glm::vec3 kFacing{0.0f, 0.0f, -1.0f};  // toward the coming ninja
+constexpr float kLipWidth = 0.35f;
+constexpr float kTrimHeight = 0.3f;
+constexpr float kLaneMarkWidth = 0.12f;
+constexpr float kMarkHeight = 0.03f;  // above the floor, clear of its depth at a distance
+constexpr float kLipTop = 0.07f;      // clear of the canal banks' tops
 
 glm::vec3 Shade(const glm::vec3& c, float f) {
     return glm::clamp(c * f, 0.0f, 1.0f);
@@ -38,7 +61,28 @@ uint32_t Hash(const std::string& s, int a, int b) {
 
 class Builder {
 public:
-    Builder(const BlockMap& m, const Theme& t) : map(m), theme(t) {}
+    Builder(const BlockMap& m, const Theme& t)
+        : map(m),
+          theme(t),
+          // At night the danger faces glow as if lantern-lit: no lit red stands apart from a
+          // dark street by its brightness.
+          danger(ColourContrast::Apart(kWarning, t.street,
+                                       t.night ? kNightDangerContrast : kDangerContrast,
+                                       t.night ? glm::vec3(1.0f) : Seen(kFacing), Seen(kUp))),
+          raisedTop(ColourContrast::Apart(
+              t.night ? Mix(t.wood, t.plaster, 0.6f) : Mix(t.roof, t.plaster, 0.25f), t.street,
+              kRaisedContrast, Seen(kUp), Seen(kUp))),
+          lowWall(ColourContrast::Apart(Mix(t.foliage, t.plaster, 0.45f), t.street,
+                                        kLowWallContrast, Seen(kFacing), Seen(kUp))) {}
+
+    // How bright a face turned along `n` shows, baked light and a stage's usual light together
+    // (a night's light is weaker), so that picked colours stand apart where they are seen.
+    glm::vec3 Seen(const glm::vec3& n) const {
+        const float ambient = theme.night ? 0.3f : 0.5f, sun = theme.night ? 0.45f : 1.0f;
+        const glm::vec3 toSun = -glm::normalize(theme.light.sunDirection);
+        return BakedLight::Factor(n, theme.light) *
+               (ambient + sun * std::max(glm::dot(n, toSun), 0.0f));
+    }
 
     ScenePiece& Piece(const std::string& name, const char* mesh, glm::vec3 lo, glm::vec3 hi,
                       const glm::vec3& colour) {
@@ -86,6 +130,17 @@ public:
         return p;
     }
 
+    // A face in the warning look; unlit at night (see `danger`).
+    ScenePiece& Warn(ScenePiece& p) {
+        p.colour = danger;
+        p.role = PieceRole::Danger;
+        if (theme.night) p.shader = "Unlit/Texture";
+        return p;
+    }
+    ScenePiece& Box(const std::string& name, glm::vec3 lo, glm::vec3 hi) {
+        return Box(name, lo, hi, danger);
+    }
+
     uint32_t Hash(int a, int b) const { return course::Hash(map.block, a, b); }
     // Windows along a storey's front and sides; each stands a little proud of the face.
     void Windows(const CellRect& c, float y0, float y1) {
@@ -119,6 +174,12 @@ public:
         Light(Box("Rim", {c.x1() - kIn, y0, c.z0()}, {c.x1() + kOut, y1, c.z1()}, theme.lantern));
     }
 
+    // A bright strip on the hazard's side of every edge where a pit or deadly water meets
+    // floor, so that the gap reads from afar.
+    void Lips(const std::function<bool(int, int)>& hazard, float y0, float y1);
+    // The warning plates on the faces where a lane rises: as the wall faces the ninja dies on.
+    void RisingFaces();
+    void LaneMarks();
     void Course();
     void Sides();
     void Side(int side, const std::array<char, BlockMap::kRows>& letters);
@@ -126,6 +187,7 @@ public:
 
     const BlockMap& map;
     const Theme& theme;
+    const glm::vec3 danger, raisedTop, lowWall;
     std::vector<ScenePiece> out;
 };
 
@@ -135,6 +197,118 @@ glm::vec3 SideLo(int side, float a0, float a1, float y, float z) {
 }
 glm::vec3 SideHi(int side, float a0, float a1, float y, float z) {
     return {side < 0 ? -a0 : a1, y, z};
+}
+
+void Builder::Lips(const std::function<bool(int, int)>& hazard, float y0, float y1) {
+    auto dry = [&](int r, int k) {
+        if (r < 0 || r >= BlockMap::kRows || k < 0 || k >= BlockMap::kLanes) return false;
+        // Bridges cross the water: no edge where they meet it.
+        const Terrain t = map.At(r, k);
+        return !hazard(r, k) && t != Terrain::Pit && t != Terrain::Water && t != Terrain::Bridge;
+    };
+    // Glowing over a dark street; over a light one as deep as it must be to stand apart.
+    const glm::vec3 lip =
+        ColourContrast::Apart(kLip, theme.street, kLipContrast, Seen(kUp), Seen(kUp));
+    auto addLip = [&](glm::vec3 lo, glm::vec3 hi) {
+        ScenePiece& p = Box("Lip", lo, hi, lip);
+        p.role = PieceRole::Lip;
+        p.faces = faces::kTop | faces::kFront;
+        if (theme.night) Light(p).colour = Mix(kLip, theme.lantern, 0.4f);
+    };
+    for (int r = 0; r < BlockMap::kRows; ++r) {
+        // Edges across the lane (before and after the cell), joined over neighbouring lanes.
+        for (int d : {-1, 1}) {
+            for (int k = 0; k < BlockMap::kLanes;) {
+                if (!hazard(r, k) || !dry(r + d, k)) {
+                    ++k;
+                    continue;
+                }
+                int e = k;
+                while (e + 1 < BlockMap::kLanes && hazard(r, e + 1) && dry(r + d, e + 1))
+                    ++e;
+                const CellRect c{r, r, k, e, 1};
+                if (d < 0)
+                    addLip({c.x0(), y0, c.z0()}, {c.x1(), y1, c.z0() + kLipWidth});
+                else
+                    addLip({c.x0(), y0, c.z1() - kLipWidth}, {c.x1(), y1, c.z1()});
+                k = e + 1;
+            }
+        }
+    }
+    // Edges along the lane (beside the cell), joined over following rows.
+    for (int k = 0; k < BlockMap::kLanes; ++k) {
+        for (int d : {-1, 1}) {
+            for (int r = 0; r < BlockMap::kRows;) {
+                if (!hazard(r, k) || !dry(r, k + d)) {
+                    ++r;
+                    continue;
+                }
+                int e = r;
+                while (e + 1 < BlockMap::kRows && hazard(e + 1, k) && dry(e + 1, k + d))
+                    ++e;
+                const CellRect c{r, e, k, k, 1};
+                if (d < 0)
+                    addLip({c.x0(), y0, c.z0()}, {c.x0() + kLipWidth, y1, c.z1()});
+                else
+                    addLip({c.x1() - kLipWidth, y0, c.z0()}, {c.x1(), y1, c.z1()});
+                r = e + 1;
+            }
+        }
+    }
+}
+
+void Builder::RisingFaces() {
+    // Keyed as the wall faces are: the height the lane rises from and the height it rises to.
+    auto key = [&](int r, int k) {
+        if (r == 0) return 0;
+        const Terrain hi = map.At(r, k), lo = map.At(r - 1, k);
+        if (CellRules::Level(hi) < 1) return 0;
+        const float top = CellRules::FloorTop(hi);
+        const float base = CellRules::FloorTop(lo);
+        if (CellRules::IsFloor(lo) && base >= top) return 0;
+        return static_cast<int>(base * 4.0f) * 64 + static_cast<int>(top * 4.0f);
+    };
+    for (const CellRect& c : MergeCells(key, true)) {
+        const float base = static_cast<float>(c.key / 64) / 4.0f;
+        const float top = static_cast<float>(c.key % 64) / 4.0f;
+        const float z = c.z0() - 0.015f;  // just in front of the raised face
+        ScenePiece& plate =
+            Warn(Box("DangerFace", {c.x0(), base, z - 0.01f}, {c.x1(), top - kTrimHeight, z}));
+        plate.role = PieceRole::Danger;
+        plate.faces = faces::kFront;
+        ScenePiece& trim =
+            Box("DangerTrim", {c.x0(), top - kTrimHeight, z - 0.01f}, {c.x1(), top, z}, kTrim);
+        trim.role = PieceRole::Trim;
+        trim.faces = faces::kFront;
+        if (theme.night) Light(trim).colour = Mix(kTrim, theme.lantern, 0.2f);
+    }
+}
+
+void Builder::LaneMarks() {
+    auto street = [&](int r, int k) {
+        const Terrain t = map.At(r, k);
+        return t == Terrain::Street || t == Terrain::Landing;
+    };
+    const glm::vec3 colour =
+        theme.night ? Mix(theme.street, theme.lantern, 0.32f) : Shade(theme.street, 0.84f);
+    for (int k = 0; k + 1 < BlockMap::kLanes; ++k) {
+        const float x = 4.0f * static_cast<float>(k) - 8.0f;
+        for (int r = 0; r < BlockMap::kRows;) {
+            if (!street(r, k) || !street(r, k + 1)) {
+                ++r;
+                continue;
+            }
+            int e = r;
+            while (e + 1 < BlockMap::kRows && street(e + 1, k) && street(e + 1, k + 1))
+                ++e;
+            // A little short of the run's ends, so a line never touches what stands there.
+            ScenePiece& p = Box("LaneMark", {x - kLaneMarkWidth * 0.5f, 0.0f, 2.0f * r + 0.3f},
+                                {x + kLaneMarkWidth * 0.5f, kMarkHeight, 2.0f * e + 1.7f}, colour);
+            p.role = PieceRole::LaneMark;
+            p.faces = faces::kTop;
+            r = e + 1;
+        }
+    }
 }
 
 void Builder::Course() {
@@ -152,7 +326,9 @@ void Builder::Course() {
              return 1;
          }))
         Box(c.key == 2 ? "Landing" : "Street", {c.x0(), -0.5f, c.z0()}, {c.x1(), 0.0f, c.z1()},
-            c.key == 2 ? stone : street);
+            c.key == 2 ? stone : street)
+            .role = PieceRole::Street;
+    LaneMarks();
 
     // Stone gutters along both edges, broken where a canal or a pit reaches the edge.
     for (int side : {-1, 1}) {
@@ -178,9 +354,8 @@ void Builder::Course() {
             // body, a lit rim and a row of lanterns on the front give the stage its shape.
             Box("Platform", {c.x0(), 0.0f, c.z0()}, {c.x1(), 2.75f, c.z1()},
                 Shade(theme.wood, theme.night ? 1.7f : 0.8f));
-            Box("Deck", {c.x0(), 2.75f, c.z0()}, {c.x1(), 3.0f, c.z1()},
-                theme.night ? Mix(theme.wood, theme.plaster, 0.6f)
-                            : Mix(theme.wood, theme.street, 0.4f));
+            Box("Deck", {c.x0(), 2.75f, c.z0()}, {c.x1(), 3.0f, c.z1()}, raisedTop).role =
+                PieceRole::Raised;
             if (theme.night) {
                 LitRim(c, 2.7f, 2.86f);
                 for (float x = c.x0() + 2.0f; x < c.x1() - 1.0f; x += 4.0f)
@@ -189,7 +364,10 @@ void Builder::Course() {
         } else {
             Box("Storey", {c.x0(), 0.0f, c.z0()}, {c.x1(), 5.6f, c.z1()}, theme.plaster);
             Box("RoofTop", {c.x0(), 5.6f, c.z0()}, {c.x1(), 6.0f, c.z1()},
-                theme.night ? Mix(theme.roof, theme.plaster, 0.55f) : theme.roof);
+                ColourContrast::Apart(
+                    theme.night ? Mix(theme.roof, theme.plaster, 0.55f) : theme.roof, theme.street,
+                    kRaisedContrast, Seen(kUp), Seen(kUp)))
+                .role = PieceRole::Raised;
             // Windows along its faces, paper lit from inside at night, lattice by day, and a
             // beam under them, so the tall faces are no blank wall.
             Windows(c, 3.3f, 4.3f);
@@ -197,19 +375,28 @@ void Builder::Course() {
             if (theme.night) LitRim(c, 5.5f, 5.66f);
         }
     }
+    RisingFaces();
 
     // Walls: plaster on stone with a tile cap (walls in following rows drawn as one thick
     // wall); low ones bamboo fences or barrels.
     for (const CellRect& c :
          MergeCells([&](int r, int k) { return map.At(r, k) == Terrain::HighWall ? 1 : 0; })) {
         const float z0 = c.z0(), z1 = c.z1();
-        Box("WallBase", {c.x0(), 0.0f, z0 + 0.5f}, {c.x1(), 1.0f, z1 - 0.5f}, stone);
-        Box("WallPlaster", {c.x0(), 1.0f, z0 + 0.55f}, {c.x1(), 4.1f, z1 - 0.55f}, theme.plaster);
-        Box("WallCap", {c.x0(), 4.1f, z0 + 0.35f}, {c.x1(), 4.5f, z1 - 0.35f}, theme.roof);
-        // A wooden band across both faces breaks the tall plaster, which otherwise reads as a
+        // In the warning look: lacquer red on a darker base, a light cap along the top.
+        Warn(Box("WallBase", {c.x0(), 0.0f, z0 + 0.5f}, {c.x1(), 1.0f, z1 - 0.5f})).colour =
+            ColourContrast::Apart(Shade(danger, 0.8f), theme.street, kDangerContrast,
+                                  theme.night ? glm::vec3(1.0f) : Seen(kFacing), Seen(kUp));
+        Warn(Box("WallPlaster", {c.x0(), 1.0f, z0 + 0.55f}, {c.x1(), 4.1f, z1 - 0.55f}));
+        ScenePiece& cap =
+            Box("WallCap", {c.x0(), 4.1f, z0 + 0.35f}, {c.x1(), 4.5f, z1 - 0.35f}, kTrim);
+        cap.role = PieceRole::Trim;
+        if (theme.night) Light(cap).colour = Mix(kTrim, theme.lantern, 0.2f);
+        // A light band across both faces breaks the tall face, which otherwise reads as a
         // blank slab; at night a lantern hangs on the approach face of every lane.
-        Box("WallBand", {c.x0() - 0.03f, 3.25f, z0 + 0.5f}, {c.x1() + 0.03f, 3.45f, z1 - 0.5f},
-            theme.wood);
+        ScenePiece& band = Box("WallBand", {c.x0() - 0.03f, 3.25f, z0 + 0.5f},
+                               {c.x1() + 0.03f, 3.45f, z1 - 0.5f}, Mix(kTrim, danger, 0.3f));
+        band.role = PieceRole::Trim;
+        if (theme.night) Light(band).colour = Mix(kTrim, danger, 0.3f);  // as the face it crosses
         if (theme.night)
             for (int k = c.lane0; k <= c.lane1; ++k)
                 Light(Post("WallLantern", 4.0f * static_cast<float>(k) - 10.0f, z0 + 0.3f, 2.2f,
@@ -219,8 +406,8 @@ void Builder::Course() {
          MergeCells([&](int r, int k) { return map.At(r, k) == Terrain::LowWall ? 1 : 0; }, true)) {
         const float z = c.z0();
         if (Hash(c.row0, c.lane0) % 3 != 0) {
-            Box("Fence", {c.x0(), 0.0f, z + 0.6f}, {c.x1(), 1.05f, z + 1.4f},
-                Mix(theme.foliage, theme.plaster, 0.45f));
+            Box("Fence", {c.x0(), 0.0f, z + 0.6f}, {c.x1(), 1.05f, z + 1.4f}, lowWall).role =
+                PieceRole::LowWall;
             Box("FenceRail", {c.x0(), 1.05f, z + 0.5f}, {c.x1(), 1.2f, z + 1.5f}, theme.wood);
         } else {
             for (int k = c.lane0; k <= c.lane1; ++k) {
@@ -235,9 +422,8 @@ void Builder::Course() {
     for (const CellRect& c :
          MergeCells([&](int r, int k) { return map.At(r, k) == Terrain::Pit ? 1 : 0; })) {
         Box("PitDark", {c.x0(), -3.0f, c.z0()}, {c.x1(), -0.6f, c.z1()}, Shade(street, 0.25f));
-        Box("PitBoard", {c.x0(), -0.1f, c.z0()}, {c.x1(), 0.05f, c.z0() + 0.3f}, theme.wood);
-        Box("PitBoard", {c.x0(), -0.1f, c.z1() - 0.3f}, {c.x1(), 0.05f, c.z1()}, theme.wood);
     }
+    Lips([&](int r, int k) { return map.At(r, k) == Terrain::Pit; }, -0.1f, kLipTop);
 
     // Canals: a bed, stone banks where the water meets dry ground, and the scrolling surface.
     for (const CellRect& c : MergeCells([&](int r, int k) { return isWet(r, k) ? 1 : 0; })) {
@@ -262,6 +448,7 @@ void Builder::Course() {
             Box("Bank", {c.x1() - 0.3f, -1.4f, c.z0()}, {c.x1(), 0.02f, c.z1()}, stone);
         WaterSurface("Water", c.x0(), c.x1(), -0.35f, c.z0(), c.z1());
     }
+    Lips([&](int r, int k) { return map.At(r, k) == Terrain::Water; }, -0.1f, kLipTop);
 
     // Bridges: a deck in the stage's bridge colour with rails on the open sides.
     for (const CellRect& c :
@@ -367,7 +554,8 @@ void Builder::Prop(char letter, int side, int row0, int row1) {
             const float depth = 6.0f + static_cast<float>(h % 3) * 0.5f;
             const float eaves = 4.2f + static_cast<float>((h >> 4) % 2) * 0.4f;
             Box("House", lo(13.0f, 13.0f + depth, 0.0f, z0), hi(13.0f, 13.0f + depth, eaves, z1),
-                t.plaster);
+                t.plaster)
+                .underEaves = true;
             Box(letter == 'h' ? "Lattice" : "Noren", lo(12.6f, 13.0f, 0.2f, z0 + 0.3f),
                 hi(12.6f, 13.0f, letter == 'h' ? 2.5f : 2.45f, z1 - 0.3f),
                 letter == 'h' ? t.wood : t.curtain);
@@ -381,7 +569,8 @@ void Builder::Prop(char letter, int side, int row0, int row1) {
             break;
         }
         case 'k': {
-            Box("Kura", lo(13.0f, 18.5f, 0.0f, z0), hi(13.0f, 18.5f, 4.6f, z1), t.plaster);
+            Box("Kura", lo(13.0f, 18.5f, 0.0f, z0), hi(13.0f, 18.5f, 4.6f, z1), t.plaster)
+                .underEaves = true;
             Box("KuraBase", lo(12.95f, 18.55f, 0.0f, z0 - 0.05f),
                 hi(12.95f, 18.55f, 1.2f, z1 + 0.05f), Shade(t.roof, 0.8f));
             Roof("KuraRoof", lo(13.0f, 18.5f, 4.6f, z0), hi(13.0f, 18.5f, 6.4f, z1), t.roof);
@@ -398,7 +587,8 @@ void Builder::Prop(char letter, int side, int row0, int row1) {
             break;
         }
         case 'g': {
-            Box("GatehouseWall", lo(13.0f, 18.0f, 0.0f, z0), hi(13.0f, 18.0f, 4.0f, z1), t.plaster);
+            Box("GatehouseWall", lo(13.0f, 18.0f, 0.0f, z0), hi(13.0f, 18.0f, 4.0f, z1), t.plaster)
+                .underEaves = true;
             const float half = std::min(1.6f, len * 0.3f);
             Box("GatehouseDoor", lo(12.85f, 13.0f, 0.0f, zm - half),
                 hi(12.85f, 13.0f, 3.2f, zm + half), t.wood);

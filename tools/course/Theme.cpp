@@ -41,6 +41,49 @@ std::pair<int, int> QuotedPosition(std::string_view text, std::string_view messa
     return at == std::string_view::npos ? std::pair{1, 1} : LineColumn(text, at);
 }
 
+// Three numbers, each within lo..hi.
+bool ReadTriple(const json& v, float lo, float hi, glm::vec3& out) {
+    bool ok = v.is_array() && v.size() == 3;
+    for (size_t i = 0; ok && i < 3; ++i)
+        ok = v[i].is_number() && v[i].get<double>() >= lo && v[i].get<double>() <= hi;
+    if (ok) out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    return ok;
+}
+
+// The "light" object: every key may be left out (the defaults stand), none may be unknown.
+template <typename Fail>
+void ParseLight(std::string_view text, const json& j, Theme::Light& light, Fail&& fail) {
+    if (!j.is_object()) {
+        fail(KeyPosition(text, "light"), "\"light\" must be an object");
+        return;
+    }
+    struct Entry {
+        const char* name;
+        glm::vec3* value;
+        float lo, hi;
+    };
+    // Tints may brighten a little; the sun's direction must point down at least a little.
+    const Entry entries[] = {
+        {"sunDirection", &light.sunDirection, -1.0f, 1.0f}, {"sunTint", &light.sunTint, 0.0f, 1.5f},
+        {"shadeTint", &light.shadeTint, 0.0f, 1.5f},        {"skyTint", &light.skyTint, 0.0f, 1.5f},
+        {"groundTint", &light.groundTint, 0.0f, 1.5f},
+    };
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const Entry* e = nullptr;
+        for (const Entry& x : entries)
+            if (it.key() == x.name) e = &x;
+        if (!e) {
+            fail(KeyPosition(text, it.key()), fmt::format("unknown light key \"{}\"", it.key()));
+            continue;
+        }
+        if (!ReadTriple(it.value(), e->lo, e->hi, *e->value))
+            fail(KeyPosition(text, it.key()),
+                 fmt::format("\"{}\" must be three numbers within {}..{}", it.key(), e->lo, e->hi));
+        else if (e->value == &light.sunDirection && light.sunDirection.y > -0.05f)
+            fail(KeyPosition(text, it.key()), "\"sunDirection\" must point down (y below 0)");
+    }
+}
+
 }  // namespace
 
 bool Theme::Parse(const std::string& file, std::string_view text, Theme& out, Diagnostics& diags) {
@@ -112,9 +155,11 @@ bool Theme::Parse(const std::string& file, std::string_view text, Theme& out, Di
                 }
                 *e->colour = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
             }
+        } else if (it.key() == "light") {
+            ParseLight(text, it.value(), out.light, fail);
         } else {
             fail(KeyPosition(text, it.key()),
-                 fmt::format("unknown key \"{}\" (known: palette, night)", it.key()));
+                 fmt::format("unknown key \"{}\" (known: palette, night, light)", it.key()));
         }
     }
     if (!sawPalette) {

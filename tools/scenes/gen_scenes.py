@@ -68,7 +68,68 @@ def prop_sets(children):
             ps['parts'].sort(key=lambda r: -r[2])
     return list(sets.values()), kept
 
+# The light baked into the town's colours, as the course tool bakes it into the blocks (see
+# tools/course/BakedLight.cpp and docs/look.md): each plain box of a town group is written as the
+# faces a street camera can see, each a quad whose colour holds a sky-and-ground term by its
+# normal and the stage's sun and shade tints (the "light" of content/blocks/<Stage>/theme.json),
+# and the walls of houses a darker band under their eaves. Set per stage by stage_scene.
+BAKE_LIGHT = None
+BAKED_GROUPS = {'Town', 'Estates', 'PostTown', 'NightTown', 'StartStreet', 'GoalStreet'}
+EAVE_HEIGHT, EAVE_SHADE = 0.5, 0.78
+UNSEEN_BOTTOM = 1.0  # a bottom lower than this is never seen from the street
+
+def light_factor(n, light):
+    up = (n[1] + 1.0) * 0.5
+    sky, ground = light['skyTint'], light['groundTint']
+    d = light['sunDirection']
+    ln = math.sqrt(sum(v * v for v in d))
+    to_sun = [-v / ln for v in d]
+    facing = sum(a * b for a, b in zip(n, to_sun))
+    out = []
+    for i in range(3):
+        hemi = ground[i] + (sky[i] - ground[i]) * up
+        sun = 1.0 + (light['sunTint'][i] - 1.0) * max(facing, 0.0)
+        shade = 1.0 + (light['shadeTint'][i] - 1.0) * max(-facing, 0.0)
+        out.append(hemi * sun * shade)
+    return out
+
+# The quad's turn (Euler degrees) that faces it along each box normal.
+FACES = [((0, 0, -1), (0, 0, 0)), ((0, 0, 1), (0, 180, 0)), ((-1, 0, 0), (0, 90, 0)),
+         ((1, 0, 0), (0, -90, 0)), ((0, 1, 0), (90, 0, 0)), ((0, -1, 0), (-90, 0, 0))]
+
+def baked_faces(o, light):
+    # The quad rows of a plain box, or None when it is not one (turned, textured, blended).
+    c = o['components'][0]
+    mat = c['material']
+    if (c.get('mesh', 'box') != 'box' or set(mat) - {'shader', 'color'} or
+            mat.get('shader') != 'Diffuse' or mat.get('color', [1, 1, 1, 1])[3] != 1 or
+            any(o.get('rotation', [0, 0, 0]))):
+        return None
+    (x, y, z), (sx, sy, sz) = o.get('position', [0, 0, 0]), o.get('scale', [1, 1, 1])
+    colour = mat.get('color', [1, 1, 1, 1])[:3]
+    eaves = o['name'].endswith('Wall') and y - sy / 2 < 0.01
+    rows = []
+    for n, rot in FACES:
+        if n[1] < 0 and y - sy / 2 < UNSEEN_BOTTOM:
+            continue
+        f = light_factor(n, light)
+        lit = [min(max(colour[i] * f[i], 0.0), 1.0) for i in range(3)]
+        cx, cy, cz = x + n[0] * sx / 2, y + n[1] * sy / 2, z + n[2] * sz / 2
+        w = sz if n[0] else sx
+        h = sz if n[1] else sy
+        bands = [(cy - h / 2, cy + h / 2, 1.0)]
+        if eaves and n[1] == 0:
+            e = min(EAVE_HEIGHT, h * 0.25)
+            bands = [(cy - h / 2, cy + h / 2 - e, 1.0), (cy + h / 2 - e, cy + h / 2, EAVE_SHADE)]
+        for y0, y1, shade in bands:
+            rows.append([num(round(v, 3)) for v in
+                         [cx, (y0 + y1) / 2 if n[1] == 0 else cy, cz, w, y1 - y0 if n[1] == 0 else h,
+                          1, rot[0], rot[1], rot[2]] + [min(v * shade, 1.0) for v in lit] + [1]])
+    return rows
+
 def group(name, children, pos=(0, 0, 0), batch=True, rot=None):
+    if BAKE_LIGHT and name in BAKED_GROUPS:
+        children = bake_group(children, BAKE_LIGHT)
     sets, kept = prop_sets(children)
     o = {'name': name, 'position': r3(pos)}
     if rot:
@@ -82,6 +143,21 @@ def group(name, children, pos=(0, 0, 0), batch=True, rot=None):
     if kept:
         o['children'] = kept
     return o
+
+def bake_group(children, light):
+    # Plain boxes become one object holding their faces' rows; everything else stays.
+    out, rows = [], []
+    for o in children:
+        faces = baked_faces(o, light) if plain_part(o) else None
+        if faces is None:
+            out.append(o)
+        else:
+            rows += faces
+    if rows:
+        out.append({'name': 'BakedFaces', 'components': [
+            {'type': 'PropSet', 'mesh': 'quad', 'material': {'shader': 'Diffuse'},
+             'parts': rows}]})
+    return out
 
 def lerp(a, b, t):
     return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
@@ -504,9 +580,22 @@ def common_pal(theme, **kw):
     p.__dict__.update(kw)
     return p
 
-def theme_of(stage):
+def theme_file(stage):
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content', 'blocks', stage, 'theme.json')) as f:
-        return json.load(f)['palette']
+        return json.load(f)
+
+def theme_of(stage):
+    return theme_file(stage)['palette']
+
+# The course tool's defaults for a theme's light (tools/course/Theme.h).
+DEFAULT_LIGHT = {'sunDirection': [-0.35, -0.85, 0.4], 'sunTint': [1.06, 1.0, 0.9],
+                 'shadeTint': [0.86, 0.9, 1.0], 'skyTint': [1.0, 1.02, 1.06],
+                 'groundTint': [0.74, 0.66, 0.58]}
+
+def light_of(stage):
+    light = dict(DEFAULT_LIGHT)
+    light.update(theme_file(stage).get('light', {}))
+    return light
 
 def look_st01(rnd):
     th = theme_of('St01')
@@ -748,8 +837,11 @@ BACKDROP_GROUPS = {'FarScenery', 'Castle'}
 ITEMS = ['Hurosiki', 'Hook', 'Mizugumo', 'Onigiri', 'Hyorou']
 
 def stage_scene(name, builder, look, seed):
+    global BAKE_LIGHT
     rnd = random.Random(seed)
+    BAKE_LIGHT = light_of(name)
     pal, sky_obj, scenery, rs = look(rnd)
+    BAKE_LIGHT = None
     objs = [
         {'name': 'LayerNames', 'components': [{'type': 'LayerNames', 'names': LAYERS}]},
         # The ninja starts on the run-in behind the start line and is running when input starts.
