@@ -16,8 +16,10 @@
 namespace engine {
 namespace {
 
-// A key, high bits first: 13 of queue, then for opaque draws 3 of shader, 16 of texture and 32
-// of depth; for blended ones 32 of inverted depth and 19 of sequence.
+// A key, high bits first: 13 of queue, then for opaque draws 32 of depth; for blended ones 32 of
+// inverted depth and 19 of sequence. Opaque draws go nearest first whatever their shader or
+// texture: what is drawn first hides what lies behind it before that is shaded, and a software
+// rasteriser spends most of a frame shading; changing program or texture costs far less.
 uint64_t QueueBits(int queue) {
     return static_cast<uint64_t>(std::clamp(queue, 0, 8191)) << 51;
 }
@@ -27,10 +29,23 @@ uint32_t DepthBits(float depth) {
     return std::bit_cast<uint32_t>(std::max(depth, 0.0f));
 }
 
-static_assert(static_cast<size_t>(ShaderKind::Count) <= 8, "the sort key holds 3 bits of shader");
-uint64_t OpaqueKey(int queue, ShaderKind shader, uint32_t texture, float depth) {
-    return QueueBits(queue) | (static_cast<uint64_t>(shader) & 7u) << 48 |
-           (static_cast<uint64_t>(texture) & 0xFFFFu) << 32 | DepthBits(depth);
+uint64_t OpaqueKey(int queue, float depth) {
+    return QueueBits(queue) | static_cast<uint64_t>(DepthBits(depth)) << 19;
+}
+
+// The view depth an opaque draw sorts by: its box's nearest point, so that what stands nearest
+// goes first. A flat box (a floor, the ground, a spread of low roofs) sorts by its farthest
+// point instead: its nearest point lies under the eye, and drawn first it would be shaded all
+// over and then covered again by everything standing on it. Sorting every box by its centre, or
+// by its nearest point alone, drew the ground under a whole course first and wrote each pixel
+// of a mid-lap frame 1.3 to 1.6 times as often.
+float SortDepth(const glm::vec4& depthRow, const Bounds& b) {
+    const float centre = glm::dot(depthRow, glm::vec4(b.center(), 1.0f));
+    const glm::vec3 size = b.size();
+    const float reach = 0.5f * (std::abs(depthRow.x) * size.x + std::abs(depthRow.y) * size.y +
+                                std::abs(depthRow.z) * size.z);
+    const bool flat = size.y < 0.25f * std::max(size.x, size.z);
+    return flat ? centre + reach : centre - reach;
 }
 
 uint64_t BlendedKey(int queue, float depth, uint32_t sequence) {
@@ -95,14 +110,15 @@ void DrawList::Clear() {
 
 void DrawList::Add(const Mesh* mesh, const glm::mat4& model, const Material* material,
                    ShaderKind shader, uint32_t texture, const Bounds& bounds) {
-    const float depth = glm::dot(mDepthRow, glm::vec4(bounds.center(), 1.0f));
+    const bool opaque = material->renderQueue < kFirstBlendedQueue;
+    const float depth = opaque ? SortDepth(mDepthRow, bounds)
+                               : glm::dot(mDepthRow, glm::vec4(bounds.center(), 1.0f));
     const auto index = static_cast<uint32_t>(mDraws.size());
     mDraws.push_back({mesh, model, material, shader, texture});
     mNextOfMesh.push_back(kNotJoined);
     mDepths.push_back(depth);
-    const uint64_t key = material->renderQueue < kFirstBlendedQueue
-                             ? OpaqueKey(material->renderQueue, shader, texture, depth)
-                             : BlendedKey(material->renderQueue, depth, index);
+    const uint64_t key = opaque ? OpaqueKey(material->renderQueue, depth)
+                                : BlendedKey(material->renderQueue, depth, index);
     mItems.push_back({key, index});
 }
 
@@ -135,7 +151,7 @@ void DrawList::AddInstance(const Mesh* mesh, const glm::mat4& model, const Mater
     const size_t slot = MeshSlot(mesh);
     const uint32_t head = mByMesh[slot];
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-    const float depth = glm::dot(mDepthRow, glm::vec4(bounds.center(), 1.0f));
+    const float depth = SortDepth(mDepthRow, bounds);
     for (uint32_t i = head; i != kNone; i = mNextOfMesh[i]) {
         Draw& d = mDraws[i];
         if (d.shader != shader || d.texture != texture || d.material->color != material->color ||
@@ -147,7 +163,7 @@ void DrawList::AddInstance(const Mesh* mesh, const glm::mat4& model, const Mater
         mInstances.push_back({i, model});
         if (depth < mDepths[i]) {
             mDepths[i] = depth;
-            mItems[i].key = OpaqueKey(material->renderQueue, shader, texture, depth);
+            mItems[i].key = OpaqueKey(material->renderQueue, depth);
         }
         return;
     }

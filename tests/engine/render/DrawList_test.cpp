@@ -57,6 +57,7 @@ struct Part {
     const char* texture = "";
     const char* mesh = "box";
     float scale = 1.0f;
+    glm::vec3 stretch{1.0f};  // times scale, per axis
     int layer = 0;
     bool visible = true;
     bool blobShadow = false;
@@ -88,7 +89,7 @@ protected:
         GameObject* go = world().CreateGameObject(p.name);
         if (parent) go->transform().SetParent(&parent->transform(), false);
         go->transform().SetLocalPosition(p.at);
-        go->transform().SetLocalScale(glm::vec3(p.scale));
+        go->transform().SetLocalScale(glm::vec3(p.scale) * p.stretch);
         go->SetLayer(p.layer);
         auto* r = go->AddComponent<MeshRenderer>();
         r->mesh = p.mesh;
@@ -174,16 +175,32 @@ TEST_F(DrawListTest, OpaqueDrawsGoNearestFirstAndBlendedOnesFarthestFirstAfterTh
           {.name = "overlay", .at = {0, 0, 30}, .queue = 3100, .shader = "Sprite"},
           {.name = "glass", .at = {0, 0, 5}, .queue = 3000, .shader = "Sprite"}},
          {"early", "late", "glass", "overlay"}},
-        {"opaque: shader before depth",
+        {"opaque: depth before shader",
          {{.name = "unlit", .at = {0, 0, 5}, .shader = "Unlit/Texture"},
+          {.name = "cutout", .at = {0, 0, 20}, .shader = "Custom/VertexColor TransparentCutout"},
           {.name = "lit", .at = {0, 0, 30}}},
-         {"lit", "unlit"}},
-        {"opaque: texture before depth",
+         {"unlit", "cutout", "lit"}},
+        {"opaque: depth before texture",
          {{.name = "moss", .at = {0, 0, 5}, .texture = "moss"},
           {.name = "bark", .at = {0, 0, 20}, .texture = "bark"},
           {.name = "plain", .at = {0, 0, 30}},
           {.name = "missing", .at = {0, 0, 35}, .texture = "none"}},
-         {"plain", "missing", "bark", "moss"}},
+         {"moss", "bark", "plain", "missing"}},
+        {"opaque: by the nearest point of the box",
+         {{.name = "small", .at = {0, 0, 12}},
+          {.name = "long", .at = {0, 0, 20}, .stretch = {1, 6, 19}}},
+         {"long", "small"}},
+        {"opaque: a floor after what stands on it, by its farthest point",
+         {{.name = "floor", .at = {0, -1, 20}, .stretch = {20, 0.2f, 30}},
+          {.name = "post", .at = {0, 0, 30}},
+          {.name = "far post", .at = {0, 0, 40}}},
+         {"post", "floor", "far post"}},
+        {"opaque at one depth: list order, whatever the shader or texture",
+         {{.name = "a", .at = {-2, 0, 10}, .texture = "moss"},
+          {.name = "b", .at = {2, 0, 10}, .shader = "Unlit/Texture"},
+          {.name = "c", .at = {0, 0, 10}},
+          {.name = "d", .at = {0, 2, 10}, .texture = "bark"}},
+         {"a", "b", "c", "d"}},
         {"blended at one depth: list order",
          {{.name = "a", .at = {-2, 0, 10}, .queue = 3000, .shader = "Sprite"},
           {.name = "b", .at = {2, 0, 10}, .queue = 3000, .shader = "Sprite"},
@@ -210,6 +227,19 @@ TEST_F(DrawListTest, OpaqueDrawsGoNearestFirstAndBlendedOnesFarthestFirstAfterTh
         Collect();
         EXPECT_EQ(Order(), c.order);
     }
+}
+
+TEST_F(DrawListTest, OpaqueBatchesSetsAndRenderersMixNearestFirst) {
+    NewWorld();
+    AddBatch("batch far", {0, 0, 40});
+    Add({.name = "cutout mid", .at = {0, 0, 25}, .shader = "Custom/VertexColor TransparentCutout"});
+    AddProps("props near", {0, 0, 8});
+    Add({.name = "textured nearest", .at = {0, 0, 4}, .texture = "bark"});
+    AddBatch("batch mid", {0, 0, 18});
+    Add({.name = "unlit far", .at = {0, 0, 60}, .shader = "Unlit/Texture", .texture = "moss"});
+    Collect();
+    EXPECT_EQ(Order(), (Names{"textured nearest", "props near", "batch mid", "cutout mid",
+                              "batch far", "unlit far"}));
 }
 
 TEST_F(DrawListTest, OnlyWhatTouchesTheViewVolumeIsDrawnAndWhatLiesOutsideItIsCounted) {

@@ -2,9 +2,11 @@
 // What one camera draws, in the order it draws it, worked out without GL: the enabled static
 // batches, prop sets and mesh renderers on the camera's layers whose world boxes touch its view
 // volume, less the blob shadows beyond the shadow distance. Queues below 2500 draw first, by
-// queue, shader, texture, then nearest first (fewer pixels shaded twice); the rest by queue,
-// then farthest first, then list order, so blended surfaces cover what lies behind them. Depth
-// is the view depth of the centre of the world box.
+// queue, then nearest first whatever their shader or texture (fewer pixels shaded twice), then
+// list order; the rest by queue, then farthest first, then list order, so blended surfaces
+// cover what lies behind them. An opaque draw's depth is the view depth of its world box's
+// nearest point, a flat box's (floors, the ground) of its farthest, so that floors go after
+// what stands on them; a blended draw's is the view depth of the box's centre.
 //
 // Opaque prop-set draws of one mesh (the shared merges of a template's copies), one material
 // colour, shader, texture and winding become one draw of many instances, each with its own
