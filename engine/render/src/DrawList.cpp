@@ -108,6 +108,38 @@ void DrawList::Clear() {
     mCulled = 0;
 }
 
+bool DrawList::InTheWay(const Bounds& box, const glm::vec3& eye, const glm::vec3& focus,
+                        float radius, float margin) {
+    if (box.empty()) return false;
+    const glm::vec3 lo = box.min - radius, hi = box.max + radius;
+    const glm::vec3 along = focus - eye;
+    const float length = glm::length(along);
+    if (length <= margin) return false;
+    // Some of the box itself must come before the zone's end along the line: a box grown by
+    // the radius reaches back from the focus (the one the camera follows stands there).
+    const glm::vec3 dir = along / length;
+    const glm::vec3 half = box.size() * 0.5f;
+    const float nearest =
+        glm::dot(box.center() - eye, dir) -
+        (std::abs(dir.x) * half.x + std::abs(dir.y) * half.y + std::abs(dir.z) * half.z);
+    if (nearest >= length - margin) return false;
+    // The part of the segment that counts ends `margin` before the focus.
+    const float end = 1.0f - margin / length;
+    float t0 = 0.0f, t1 = end;
+    for (int a = 0; a < 3; ++a) {
+        if (std::abs(along[a]) < 1e-6f) {
+            if (eye[a] < lo[a] || eye[a] > hi[a]) return false;
+            continue;
+        }
+        float ta = (lo[a] - eye[a]) / along[a], tb = (hi[a] - eye[a]) / along[a];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 void DrawList::Add(const Mesh* mesh, const glm::mat4& model, const Material* material,
                    ShaderKind shader, uint32_t texture, const Bounds& bounds) {
     const bool opaque = material->renderQueue < kFirstBlendedQueue;
@@ -115,6 +147,8 @@ void DrawList::Add(const Mesh* mesh, const glm::mat4& model, const Material* mat
                                : glm::dot(mDepthRow, glm::vec4(bounds.center(), 1.0f));
     const auto index = static_cast<uint32_t>(mDraws.size());
     mDraws.push_back({mesh, model, material, shader, texture});
+    mDraws.back().faded =
+        opaque && mMayThin && InTheWay(bounds, mEye, mFocus, mFocusRadius, mFocusMargin);
     mNextOfMesh.push_back(kNotJoined);
     mDepths.push_back(depth);
     const uint64_t key = opaque ? OpaqueKey(material->renderQueue, depth)
@@ -147,6 +181,11 @@ void DrawList::AddInstance(const Mesh* mesh, const glm::mat4& model, const Mater
             const size_t slot = MeshSlot(mDraws[i].mesh);
             if (mByMesh[slot] == kNone) mByMesh[slot] = static_cast<uint32_t>(i);
         }
+    }
+    // A copy in the way draws alone, thinned.
+    if (mMayThin && InTheWay(bounds, mEye, mFocus, mFocusRadius, mFocusMargin)) {
+        Add(mesh, model, material, shader, texture, bounds);
+        return;
     }
     const size_t slot = MeshSlot(mesh);
     const uint32_t head = mByMesh[slot];
@@ -200,11 +239,23 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
     const Frustum frustum(mViewProjection);
     mDepthRow = glm::vec4(mView[0][2], mView[1][2], mView[2][2], mView[3][2]);
     const glm::vec3 eye = camera.transform().position();
+    mFocusOn = camera.hasFocus();
+    mEye = eye;
+    mFocus = camera.focus();
+    mFocusRadius = camera.focusRadius;
+    mFocusMargin = camera.focusMargin;
+    mThinnedLayers = camera.thinnedLayers;
+    if (mFocusOn) {
+        mFocusInView = glm::vec4(glm::vec3(mView * glm::vec4(mFocus, 1.0f)), mFocusRadius);
+        const float length = glm::length(glm::vec3(mFocusInView));
+        mFadeEnd = length > mFocusMargin ? 1.0f - mFocusMargin / length : 0.0f;
+    }
     const float shadowDistance = RenderSettings::shadowDistance();
 
     for (StaticBatch* b : StaticBatch::allEnabled()) {
         for (const StaticBatch::Group& g : b->mGroups) {
             if (!camera.DrawsLayer(g.layer)) continue;
+            mMayThin = MayThin(g.layer);
             if (!frustum.Intersects(g.bounds)) {
                 ++mCulled;
                 continue;
@@ -216,6 +267,7 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
     for (PropSet* s : PropSet::allEnabled()) {
         if (!s->visible || s->mGroups.empty()) continue;
         if (!camera.DrawsLayer(s->gameObject()->layer())) continue;
+        mMayThin = MayThin(s->gameObject()->layer());
         const glm::mat4 model = s->transform().localToWorldMatrix();
         if (!frustum.Intersects(s->mBounds.Transformed(model))) {
             ++mCulled;
@@ -263,6 +315,7 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
         const Mesh* mesh = mr->ResolvedMesh();
         if (!mesh || mesh->screenSpace) continue;
         if (!camera.DrawsLayer(mr->gameObject()->layer())) continue;
+        mMayThin = MayThin(mr->gameObject()->layer());
         const glm::mat4 model = mr->transform().localToWorldMatrix();
         const Bounds bounds = mesh->bounds.Transformed(model);
         if (!frustum.Intersects(bounds)) {
@@ -280,6 +333,8 @@ void DrawList::CollectScreen(Textures& textures) {
     Clear();
     mView = mViewProjection = glm::mat4(1.0f);
     mDepthRow = glm::vec4(0.0f);
+    mFocusOn = false;
+    mMayThin = false;
     for (MeshRenderer* mr : MeshRenderer::allEnabled()) {
         if (!mr->visible) continue;
         const Mesh* mesh = mr->ResolvedMesh();

@@ -210,8 +210,24 @@ struct GraphicsDevice::Impl {
         stats.triangles += g.indexCount / 3 * static_cast<int>(d.instanceCount);
     }
 
-    void Draw(const DrawList::Draw& d, const glm::mat4& viewProjection, const glm::mat4& view) {
-        GlProgram& p = programs.For(d.shader, d.texture != textures.white());
+    // The program a single draw takes: its kind's, or the thinned variant for one in the way.
+    GlProgram& ProgramFor(const DrawList::Draw& d, const DrawList* list) {
+        const bool textured = d.texture != textures.white();
+        if (d.faded && list)
+            if (GlProgram* f = programs.Faded(d.shader, textured)) {
+                gl.UseProgram(f->id);
+                const glm::mat4 modelView = list->view() * d.model;
+                glUniformMatrix4fv(f->modelView, 1, GL_FALSE, glm::value_ptr(modelView));
+                glUniform4fv(f->focus, 1, glm::value_ptr(list->focusInView()));
+                glUniform1f(f->fadeEnd, list->fadeEnd());
+                return *f;
+            }
+        return programs.For(d.shader, textured);
+    }
+
+    void Draw(const DrawList::Draw& d, const glm::mat4& viewProjection, const glm::mat4& view,
+              const DrawList* list = nullptr) {
+        GlProgram& p = ProgramFor(d, list);
         gl.UseProgram(p.id);
         ApplyPassValues(p);
         const bool blended = p.blended;
@@ -249,7 +265,7 @@ struct GraphicsDevice::Impl {
             if (list[i].instanceCount > 1)
                 DrawInstanced(list, list[i]);
             else
-                Draw(list[i], list.viewProjection(), list.view());
+                Draw(list[i], list.viewProjection(), list.view(), &list);
         }
     }
 
