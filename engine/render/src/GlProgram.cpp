@@ -32,10 +32,11 @@ uniform vec2 u_uvOffset;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
+uniform vec4 u_color;
+uniform vec2 u_fog;
 out vec2 v_uv;
 out vec4 v_color;
-out vec3 v_light;
-out float v_depth;
+out float v_fog;
 #if FADE
 uniform mat4 u_modelView;
 out vec3 v_viewPos;
@@ -46,30 +47,31 @@ void main() {
     v_viewPos = (u_modelView * vec4(a_position, 1.0)).xyz;
 #endif
     v_uv = a_uv + u_uvOffset;
+    // The material's colour, the vertex colour and the light are the same over most faces (a
+    // face of a box, a part of one colour), so they are multiplied here, once a vertex, rather
+    // than for every pixel; so is the fog's distance, which is linear in position and clamped
+    // only per pixel, exactly as before.
 #if VERTEX_COLOR
-    v_color = a_color;
+    v_color = u_color * a_color;
 #else
-    v_color = vec4(1.0);
+    v_color = u_color;
 #endif
 #if LIT
     vec3 n = normalize(NORMAL_TO_WORLD * a_normal);
-    v_light = u_ambient + u_lightColor * max(dot(n, u_lightDir), 0.0);
-#else
-    v_light = vec3(1.0);
+    v_color.rgb *= u_ambient + u_lightColor * max(dot(n, u_lightDir), 0.0);
 #endif
-    v_depth = dot(VIEW_DEPTH, vec4(a_position, 1.0));
+#if FOG
+    v_fog = (u_fog.x - dot(VIEW_DEPTH, vec4(a_position, 1.0))) * u_fog.y;
+#endif
 }
 )";
 
 constexpr const char* kFragment = R"(
 uniform sampler2D u_texture;
-uniform vec4 u_color;
-uniform vec2 u_fog;
 uniform vec3 u_fogColor;
 in vec2 v_uv;
 in vec4 v_color;
-in vec3 v_light;
-in float v_depth;
+in float v_fog;
 out vec4 o_color;
 #if FADE
 uniform vec4 u_focus;
@@ -87,17 +89,15 @@ void main() {
         discard;
 #endif
 #if TEXTURED
-    vec4 c = texture(u_texture, v_uv) * u_color * v_color;
+    vec4 c = texture(u_texture, v_uv) * v_color;
 #else
-    vec4 c = u_color * v_color;
+    vec4 c = v_color;
 #endif
 #if CUTOUT
     if (c.a < 0.5) discard;
 #endif
-    c.rgb *= v_light;
 #if FOG
-    float f = clamp((u_fog.x - v_depth) * u_fog.y, 0.0, 1.0);
-    c.rgb = mix(u_fogColor, c.rgb, f);
+    c.rgb = mix(u_fogColor, c.rgb, clamp(v_fog, 0.0, 1.0));
 #endif
     o_color = c;
 }
