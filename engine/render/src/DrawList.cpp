@@ -39,13 +39,18 @@ uint64_t OpaqueKey(int queue, float depth) {
 // over and then covered again by everything standing on it. Sorting every box by its centre, or
 // by its nearest point alone, drew the ground under a whole course first and wrote each pixel
 // of a mid-lap frame 1.3 to 1.6 times as often.
+// Height under a quarter of the larger side: a floor, the ground, a spread of low roofs.
+bool IsFlat(const Bounds& b) {
+    const glm::vec3 size = b.size();
+    return size.y < 0.25f * std::max(size.x, size.z);
+}
+
 float SortDepth(const glm::vec4& depthRow, const Bounds& b) {
     const float centre = glm::dot(depthRow, glm::vec4(b.center(), 1.0f));
     const glm::vec3 size = b.size();
     const float reach = 0.5f * (std::abs(depthRow.x) * size.x + std::abs(depthRow.y) * size.y +
                                 std::abs(depthRow.z) * size.z);
-    const bool flat = size.y < 0.25f * std::max(size.x, size.z);
-    return flat ? centre + reach : centre - reach;
+    return IsFlat(b) ? centre + reach : centre - reach;
 }
 
 uint64_t BlendedKey(int queue, float depth, uint32_t sequence) {
@@ -110,7 +115,11 @@ void DrawList::Clear() {
 
 bool DrawList::InTheWay(const Bounds& box, const glm::vec3& eye, const glm::vec3& focus,
                         float radius, float margin) {
-    if (box.empty()) return false;
+    // A floor (low beside both of its sides) lies under the line of sight: thinning the ground
+    // under a whole course shaded all of it without the depth test's early rejection (a
+    // program that discards tests depth late), a fifth of the course pass at the start.
+    const glm::vec3 size = box.size();
+    if (box.empty() || size.y < 0.25f * std::min(size.x, size.z)) return false;
     const glm::vec3 lo = box.min - radius, hi = box.max + radius;
     const glm::vec3 along = focus - eye;
     const float length = glm::length(along);
