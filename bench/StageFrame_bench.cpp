@@ -197,8 +197,9 @@ double MedianMs(engine::GraphicsDevice& device, int frames) {
 }
 
 // The frame split into its passes, each drawn alone: the background camera's backdrop, the
-// follow camera's course and scenery (every layer but the characters'), the characters (the
-// runner's and the enemies' layers), and the interface (the sprite overlay, no camera). For
+// follow camera's course and scenery (every layer but the characters'), both of these together
+// (the backdrop's share under the course is scene less course), the characters (the runner's
+// and the enemies' layers), and the interface (the sprite overlay, no camera). For
 // each: draws, triangles, the median time of a few frames, and how often each pixel is written
 // on average (the device's overdraw count). The iterations time the whole frame with the
 // interface. range(0): the stage; range(1): 0 at the start, 1 mid-lap.
@@ -261,6 +262,7 @@ void BM_StageFramePasses(benchmark::State& state) {
              bg->SetEnabled(false);
              main->cullingMask = mask & ~characters;
          }},
+        {"scene", [&] { main->cullingMask = mask & ~characters; }},
         {"chars",
          [&] {
              bg->SetEnabled(false);

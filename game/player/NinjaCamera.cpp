@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -34,6 +35,13 @@ glm::vec4 NinjaCamera::calcAspect(float width, float height) {
 
 void NinjaCamera::Awake() {
     mCamera = gameObject()->GetComponent<engine::Camera>();
+}
+
+// Only the scenery thins out in the way of the ninja, never the characters around him.
+void NinjaCamera::Start() {
+    if (engine::Camera* cam = mCamera.Get())
+        cam->thinnedLayers =
+            ~static_cast<int>(engine::Layers::GetMask({"Player", "Enemy", "Item"}));
 }
 
 // The first batch covers the start-up and is never judged; only the second one decides, so the
@@ -86,6 +94,9 @@ void NinjaCamera::LateUpdate() {
         SIDE_LIMIT = aspect * -1.5f / 1.6f + 10.0f;
     }
     Place(target->transform().position(), dt);
+    // Scenery between the eye and the ninja is thinned so that it never hides the ninja.
+    if (engine::Camera* cam = mCamera.Get())
+        cam->SetFocus(target->transform().position() + glm::vec3(0.0f, lookAtHeight, 0.0f));
 }
 
 void NinjaCamera::Place(const glm::vec3& t, float dt) {

@@ -51,6 +51,7 @@ public:
     static glm::vec4 calcAspect(float width, float height);
 
     void Awake() override;
+    void Start() override;
     void LateUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;

@@ -16,8 +16,10 @@
 namespace engine {
 namespace {
 
-// A key, high bits first: 13 of queue, then for opaque draws 3 of shader, 16 of texture and 32
-// of depth; for blended ones 32 of inverted depth and 19 of sequence.
+// A key, high bits first: 13 of queue, then for opaque draws 32 of depth; for blended ones 32 of
+// inverted depth and 19 of sequence. Opaque draws go nearest first whatever their shader or
+// texture: what is drawn first hides what lies behind it before that is shaded, and a software
+// rasteriser spends most of a frame shading; changing program or texture costs far less.
 uint64_t QueueBits(int queue) {
     return static_cast<uint64_t>(std::clamp(queue, 0, 8191)) << 51;
 }
@@ -27,10 +29,28 @@ uint32_t DepthBits(float depth) {
     return std::bit_cast<uint32_t>(std::max(depth, 0.0f));
 }
 
-static_assert(static_cast<size_t>(ShaderKind::Count) <= 8, "the sort key holds 3 bits of shader");
-uint64_t OpaqueKey(int queue, ShaderKind shader, uint32_t texture, float depth) {
-    return QueueBits(queue) | (static_cast<uint64_t>(shader) & 7u) << 48 |
-           (static_cast<uint64_t>(texture) & 0xFFFFu) << 32 | DepthBits(depth);
+uint64_t OpaqueKey(int queue, float depth) {
+    return QueueBits(queue) | static_cast<uint64_t>(DepthBits(depth)) << 19;
+}
+
+// The view depth an opaque draw sorts by: its box's nearest point, so that what stands nearest
+// goes first. A flat box (a floor, the ground, a spread of low roofs) sorts by its farthest
+// point instead: its nearest point lies under the eye, and drawn first it would be shaded all
+// over and then covered again by everything standing on it. Sorting every box by its centre, or
+// by its nearest point alone, drew the ground under a whole course first and wrote each pixel
+// of a mid-lap frame 1.3 to 1.6 times as often.
+// Height under a quarter of the larger side: a floor, the ground, a spread of low roofs.
+bool IsFlat(const Bounds& b) {
+    const glm::vec3 size = b.size();
+    return size.y < 0.25f * std::max(size.x, size.z);
+}
+
+float SortDepth(const glm::vec4& depthRow, const Bounds& b) {
+    const float centre = glm::dot(depthRow, glm::vec4(b.center(), 1.0f));
+    const glm::vec3 size = b.size();
+    const float reach = 0.5f * (std::abs(depthRow.x) * size.x + std::abs(depthRow.y) * size.y +
+                                std::abs(depthRow.z) * size.z);
+    return IsFlat(b) ? centre + reach : centre - reach;
 }
 
 uint64_t BlendedKey(int queue, float depth, uint32_t sequence) {
@@ -93,16 +113,55 @@ void DrawList::Clear() {
     mCulled = 0;
 }
 
+bool DrawList::InTheWay(const Bounds& box, const glm::vec3& eye, const glm::vec3& focus,
+                        float radius, float margin) {
+    // A floor (low beside both of its sides) lies under the line of sight: thinning the ground
+    // under a whole course shaded all of it without the depth test's early rejection (a
+    // program that discards tests depth late), a fifth of the course pass at the start.
+    const glm::vec3 size = box.size();
+    if (box.empty() || size.y < 0.25f * std::min(size.x, size.z)) return false;
+    const glm::vec3 lo = box.min - radius, hi = box.max + radius;
+    const glm::vec3 along = focus - eye;
+    const float length = glm::length(along);
+    if (length <= margin) return false;
+    // Some of the box itself must come before the zone's end along the line: a box grown by
+    // the radius reaches back from the focus (the one the camera follows stands there).
+    const glm::vec3 dir = along / length;
+    const glm::vec3 half = box.size() * 0.5f;
+    const float nearest =
+        glm::dot(box.center() - eye, dir) -
+        (std::abs(dir.x) * half.x + std::abs(dir.y) * half.y + std::abs(dir.z) * half.z);
+    if (nearest >= length - margin) return false;
+    // The part of the segment that counts ends `margin` before the focus.
+    const float end = 1.0f - margin / length;
+    float t0 = 0.0f, t1 = end;
+    for (int a = 0; a < 3; ++a) {
+        if (std::abs(along[a]) < 1e-6f) {
+            if (eye[a] < lo[a] || eye[a] > hi[a]) return false;
+            continue;
+        }
+        float ta = (lo[a] - eye[a]) / along[a], tb = (hi[a] - eye[a]) / along[a];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 void DrawList::Add(const Mesh* mesh, const glm::mat4& model, const Material* material,
                    ShaderKind shader, uint32_t texture, const Bounds& bounds) {
-    const float depth = glm::dot(mDepthRow, glm::vec4(bounds.center(), 1.0f));
+    const bool opaque = material->renderQueue < kFirstBlendedQueue;
+    const float depth = opaque ? SortDepth(mDepthRow, bounds)
+                               : glm::dot(mDepthRow, glm::vec4(bounds.center(), 1.0f));
     const auto index = static_cast<uint32_t>(mDraws.size());
     mDraws.push_back({mesh, model, material, shader, texture});
+    mDraws.back().faded =
+        opaque && mMayThin && InTheWay(bounds, mEye, mFocus, mFocusRadius, mFocusMargin);
     mNextOfMesh.push_back(kNotJoined);
     mDepths.push_back(depth);
-    const uint64_t key = material->renderQueue < kFirstBlendedQueue
-                             ? OpaqueKey(material->renderQueue, shader, texture, depth)
-                             : BlendedKey(material->renderQueue, depth, index);
+    const uint64_t key = opaque ? OpaqueKey(material->renderQueue, depth)
+                                : BlendedKey(material->renderQueue, depth, index);
     mItems.push_back({key, index});
 }
 
@@ -132,10 +191,15 @@ void DrawList::AddInstance(const Mesh* mesh, const glm::mat4& model, const Mater
             if (mByMesh[slot] == kNone) mByMesh[slot] = static_cast<uint32_t>(i);
         }
     }
+    // A copy in the way draws alone, thinned.
+    if (mMayThin && InTheWay(bounds, mEye, mFocus, mFocusRadius, mFocusMargin)) {
+        Add(mesh, model, material, shader, texture, bounds);
+        return;
+    }
     const size_t slot = MeshSlot(mesh);
     const uint32_t head = mByMesh[slot];
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-    const float depth = glm::dot(mDepthRow, glm::vec4(bounds.center(), 1.0f));
+    const float depth = SortDepth(mDepthRow, bounds);
     for (uint32_t i = head; i != kNone; i = mNextOfMesh[i]) {
         Draw& d = mDraws[i];
         if (d.shader != shader || d.texture != texture || d.material->color != material->color ||
@@ -147,7 +211,7 @@ void DrawList::AddInstance(const Mesh* mesh, const glm::mat4& model, const Mater
         mInstances.push_back({i, model});
         if (depth < mDepths[i]) {
             mDepths[i] = depth;
-            mItems[i].key = OpaqueKey(material->renderQueue, shader, texture, depth);
+            mItems[i].key = OpaqueKey(material->renderQueue, depth);
         }
         return;
     }
@@ -184,11 +248,23 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
     const Frustum frustum(mViewProjection);
     mDepthRow = glm::vec4(mView[0][2], mView[1][2], mView[2][2], mView[3][2]);
     const glm::vec3 eye = camera.transform().position();
+    mFocusOn = camera.hasFocus();
+    mEye = eye;
+    mFocus = camera.focus();
+    mFocusRadius = camera.focusRadius;
+    mFocusMargin = camera.focusMargin;
+    mThinnedLayers = camera.thinnedLayers;
+    if (mFocusOn) {
+        mFocusInView = glm::vec4(glm::vec3(mView * glm::vec4(mFocus, 1.0f)), mFocusRadius);
+        const float length = glm::length(glm::vec3(mFocusInView));
+        mFadeEnd = length > mFocusMargin ? 1.0f - mFocusMargin / length : 0.0f;
+    }
     const float shadowDistance = RenderSettings::shadowDistance();
 
     for (StaticBatch* b : StaticBatch::allEnabled()) {
         for (const StaticBatch::Group& g : b->mGroups) {
             if (!camera.DrawsLayer(g.layer)) continue;
+            mMayThin = MayThin(g.layer);
             if (!frustum.Intersects(g.bounds)) {
                 ++mCulled;
                 continue;
@@ -200,6 +276,7 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
     for (PropSet* s : PropSet::allEnabled()) {
         if (!s->visible || s->mGroups.empty()) continue;
         if (!camera.DrawsLayer(s->gameObject()->layer())) continue;
+        mMayThin = MayThin(s->gameObject()->layer());
         const glm::mat4 model = s->transform().localToWorldMatrix();
         if (!frustum.Intersects(s->mBounds.Transformed(model))) {
             ++mCulled;
@@ -247,6 +324,7 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
         const Mesh* mesh = mr->ResolvedMesh();
         if (!mesh || mesh->screenSpace) continue;
         if (!camera.DrawsLayer(mr->gameObject()->layer())) continue;
+        mMayThin = MayThin(mr->gameObject()->layer());
         const glm::mat4 model = mr->transform().localToWorldMatrix();
         const Bounds bounds = mesh->bounds.Transformed(model);
         if (!frustum.Intersects(bounds)) {
@@ -264,6 +342,8 @@ void DrawList::CollectScreen(Textures& textures) {
     Clear();
     mView = mViewProjection = glm::mat4(1.0f);
     mDepthRow = glm::vec4(0.0f);
+    mFocusOn = false;
+    mMayThin = false;
     for (MeshRenderer* mr : MeshRenderer::allEnabled()) {
         if (!mr->visible) continue;
         const Mesh* mesh = mr->ResolvedMesh();

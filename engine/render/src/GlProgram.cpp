@@ -32,51 +32,72 @@ uniform vec2 u_uvOffset;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
+uniform vec4 u_color;
+uniform vec2 u_fog;
 out vec2 v_uv;
 out vec4 v_color;
-out vec3 v_light;
-out float v_depth;
+out float v_fog;
+#if FADE
+uniform mat4 u_modelView;
+out vec3 v_viewPos;
+#endif
 void main() {
     gl_Position = MVP * vec4(a_position, 1.0);
+#if FADE
+    v_viewPos = (u_modelView * vec4(a_position, 1.0)).xyz;
+#endif
     v_uv = a_uv + u_uvOffset;
+    // The material's colour, the vertex colour and the light are the same over most faces (a
+    // face of a box, a part of one colour), so they are multiplied here, once a vertex, rather
+    // than for every pixel; so is the fog's distance, which is linear in position and clamped
+    // only per pixel, exactly as before.
 #if VERTEX_COLOR
-    v_color = a_color;
+    v_color = u_color * a_color;
 #else
-    v_color = vec4(1.0);
+    v_color = u_color;
 #endif
 #if LIT
     vec3 n = normalize(NORMAL_TO_WORLD * a_normal);
-    v_light = u_ambient + u_lightColor * max(dot(n, u_lightDir), 0.0);
-#else
-    v_light = vec3(1.0);
+    v_color.rgb *= u_ambient + u_lightColor * max(dot(n, u_lightDir), 0.0);
 #endif
-    v_depth = dot(VIEW_DEPTH, vec4(a_position, 1.0));
+#if FOG
+    v_fog = (u_fog.x - dot(VIEW_DEPTH, vec4(a_position, 1.0))) * u_fog.y;
+#endif
 }
 )";
 
 constexpr const char* kFragment = R"(
 uniform sampler2D u_texture;
-uniform vec4 u_color;
-uniform vec2 u_fog;
 uniform vec3 u_fogColor;
 in vec2 v_uv;
 in vec4 v_color;
-in vec3 v_light;
-in float v_depth;
+in float v_fog;
 out vec4 o_color;
+#if FADE
+uniform vec4 u_focus;
+uniform float u_fadeEnd;
+in vec3 v_viewPos;
+#endif
 void main() {
+#if FADE
+    // Where along the line from the eye (0) to the focus (1) the fragment lies, and how far
+    // from that line: in the way, every other pixel is left out.
+    float t = dot(v_viewPos, u_focus.xyz) / dot(u_focus.xyz, u_focus.xyz);
+    vec3 offLine = v_viewPos - u_focus.xyz * t;
+    if (t > 0.0 && t < u_fadeEnd && dot(offLine, offLine) < u_focus.w * u_focus.w &&
+        ((int(gl_FragCoord.x) + int(gl_FragCoord.y)) & 1) == 0)
+        discard;
+#endif
 #if TEXTURED
-    vec4 c = texture(u_texture, v_uv) * u_color * v_color;
+    vec4 c = texture(u_texture, v_uv) * v_color;
 #else
-    vec4 c = u_color * v_color;
+    vec4 c = v_color;
 #endif
 #if CUTOUT
     if (c.a < 0.5) discard;
 #endif
-    c.rgb *= v_light;
 #if FOG
-    float f = clamp((u_fog.x - v_depth) * u_fog.y, 0.0, 1.0);
-    c.rgb = mix(u_fogColor, c.rgb, f);
+    c.rgb = mix(u_fogColor, c.rgb, clamp(v_fog, 0.0, 1.0));
 #endif
     o_color = c;
 }
@@ -104,8 +125,8 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
 
 }  // namespace
 
-bool GlProgram::Build(ShaderKind kind, bool es, bool textured, bool perInstance,
-                      std::string& error) {
+bool GlProgram::Build(ShaderKind kind, bool es, bool textured, bool perInstance, std::string& error,
+                      bool faded) {
     lit = kind == ShaderKind::Diffuse || kind == ShaderKind::VertexColorCutout ||
           kind == ShaderKind::DiffuseVertexColor;
     fogged = kind != ShaderKind::Sprite;
@@ -121,9 +142,9 @@ bool GlProgram::Build(ShaderKind kind, bool es, bool textured, bool perInstance,
                        : "#version 330 core\n") +
         fmt::format(
             "#define LIT {}\n#define FOG {}\n#define CUTOUT {}\n#define VERTEX_COLOR {}\n"
-            "#define TEXTURED {}\n#define INSTANCED {}\n",
+            "#define TEXTURED {}\n#define INSTANCED {}\n#define FADE {}\n",
             lit ? 1 : 0, fogged ? 1 : 0, cutout ? 1 : 0, vertexColor ? 1 : 0, textured ? 1 : 0,
-            perInstance ? 1 : 0);
+            perInstance ? 1 : 0, faded ? 1 : 0);
     GLuint vs = Compile(GL_VERTEX_SHADER, prefix + kVertex, error);
     if (!vs) return false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, prefix + kFragment, error);
@@ -159,6 +180,9 @@ bool GlProgram::Build(ShaderKind kind, bool es, bool textured, bool perInstance,
     fog = glGetUniformLocation(id, "u_fog");
     fogColor = glGetUniformLocation(id, "u_fogColor");
     texture = glGetUniformLocation(id, "u_texture");
+    modelView = glGetUniformLocation(id, "u_modelView");
+    focus = glGetUniformLocation(id, "u_focus");
+    fadeEnd = glGetUniformLocation(id, "u_fadeEnd");
     glUseProgram(id);
     glUniform1i(texture, 0);
     glUseProgram(0);

@@ -19,6 +19,7 @@ struct GlProgram {
     GLint mvp = -1, normalToWorld = -1, viewDepth = -1, uvOffset = -1;
     GLint lightDir = -1, lightColor = -1, ambient = -1;
     GLint color = -1, fog = -1, fogColor = -1, texture = -1;
+    GLint modelView = -1, focus = -1, fadeEnd = -1;  // the thinned variant's
     bool lit = false, fogged = false, blended = false, cutout = false, twoSided = false;
     bool instanced = false;
     uint64_t settingsEpoch = 0;  // the per-camera values it holds
@@ -29,7 +30,11 @@ struct GlProgram {
     // With `perInstance` the model's matrices come per instance, as vertex attributes from
     // kFirstInstanceAttribute on (clip matrix, normal matrix, view-depth row; see
     // kInstanceFloats), rather than as uniforms.
-    bool Build(ShaderKind kind, bool es, bool textured, bool perInstance, std::string& error);
+    // With `faded` every other pixel (a fixed pattern on screen) is left out where the fragment
+    // lies near the line of sight from the eye to the focus and before it (DrawList::Draw
+    // faded): scenery in the way thins out, yet writes depth and sorts as opaque.
+    bool Build(ShaderKind kind, bool es, bool textured, bool perInstance, std::string& error,
+               bool faded = false);
     void Destroy();
 };
 

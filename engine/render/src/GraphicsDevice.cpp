@@ -108,6 +108,9 @@ struct GraphicsDevice::Impl {
 
     std::vector<Camera*> cameras;
     DrawList cameraDraws;
+    DrawList underDraws;  // the camera drawn behind cameraDraws' (RenderUnder)
+    // Where the nearer camera's depths end when two share the depth buffer (RenderUnder).
+    static constexpr float kOverDepthEnd = 0.5f;
     DrawList screenDraws;
     std::function<void()> overlay, debugOverlay;
     bool countOverdraw = false;
@@ -211,7 +214,10 @@ struct GraphicsDevice::Impl {
     // Lays out the instances of every instanced draw in the list and uploads them.
     void UploadInstances(const DrawList& list) {
         instanceValues.clear();
-        instanceOffset = 0;
+        AppendInstances(list);
+        UploadInstanceValues();
+    }
+    void AppendInstances(const DrawList& list) {
         for (size_t i = 0; i < list.size(); ++i) {
             const DrawList::Draw& d = list[i];
             if (d.instanceCount < 2) continue;
@@ -226,12 +232,22 @@ struct GraphicsDevice::Impl {
                 instanceValues.insert(instanceValues.end(), r, r + 4);
             }
         }
+    }
+    void UploadInstanceValues() {
         if (instanceValues.empty()) return;
         if (!instanceBuffer) glGenBuffers(1, &instanceBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(instanceValues.size() * sizeof(float)),
                      instanceValues.data(), GL_STREAM_DRAW);
+    }
+    // Floats of instance values the list's draws before `end` take.
+    static size_t InstanceFloatsBefore(const DrawList& list, size_t end) {
+        size_t floats = 0;
+        for (size_t i = 0; i < end; ++i)
+            if (list[i].instanceCount > 1)
+                floats += static_cast<size_t>(list[i].instanceCount) * kInstanceFloats;
+        return floats;
     }
 
     // Many copies of one mesh and look in one call, each copy's matrices read per instance; as
@@ -278,8 +294,24 @@ struct GraphicsDevice::Impl {
         stats.triangles += g.indexCount / 3 * static_cast<int>(d.instanceCount);
     }
 
-    void Draw(const DrawList::Draw& d, const glm::mat4& viewProjection, const glm::mat4& view) {
-        GlProgram& p = programs.For(d.shader, d.texture != textures.white());
+    // The program a single draw takes: its kind's, or the thinned variant for one in the way.
+    GlProgram& ProgramFor(const DrawList::Draw& d, const DrawList* list) {
+        const bool textured = d.texture != textures.white();
+        if (d.faded && list)
+            if (GlProgram* f = programs.Faded(d.shader, textured)) {
+                gl.UseProgram(f->id);
+                const glm::mat4 modelView = list->view() * d.model;
+                glUniformMatrix4fv(f->modelView, 1, GL_FALSE, glm::value_ptr(modelView));
+                glUniform4fv(f->focus, 1, glm::value_ptr(list->focusInView()));
+                glUniform1f(f->fadeEnd, list->fadeEnd());
+                return *f;
+            }
+        return programs.For(d.shader, textured);
+    }
+
+    void Draw(const DrawList::Draw& d, const glm::mat4& viewProjection, const glm::mat4& view,
+              const DrawList* list = nullptr) {
+        GlProgram& p = ProgramFor(d, list);
         gl.UseProgram(p.id);
         ApplyPassValues(p);
         const bool blended = p.blended;
@@ -309,11 +341,16 @@ struct GraphicsDevice::Impl {
 
     void DrawAll(const DrawList& list) {
         UploadInstances(list);
-        for (size_t i = 0; i < list.size(); ++i) {
+        instanceOffset = 0;
+        DrawRange(list, 0, list.size());
+    }
+    // Draws begin to end of the list; instanceOffset must be where draw `begin`'s instances lie.
+    void DrawRange(const DrawList& list, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
             if (list[i].instanceCount > 1)
                 DrawInstanced(list, list[i]);
             else
-                Draw(list[i], list.viewProjection(), list.view());
+                Draw(list[i], list.viewProjection(), list.view(), &list);
         }
     }
 
@@ -332,21 +369,33 @@ struct GraphicsDevice::Impl {
         gl.NewPass();
     }
 
-    void RenderCamera(const Camera& cam, const RenderSettings& settings) {
-        // The part of the screen the camera's rect covers, cut to the screen.
+    struct Viewport {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const Viewport&) const = default;
+        float aspect() const { return static_cast<float>(w) / static_cast<float>(h); }
+    };
+
+    // The part of the screen the camera's rect covers, cut to the screen; false if none.
+    bool ViewportOf(const Camera& cam, Viewport& v) const {
         const float x0 = std::clamp(cam.rect.x, 0.0f, 1.0f);
         const float y0 = std::clamp(cam.rect.y, 0.0f, 1.0f);
         const float x1 = std::clamp(cam.rect.x + cam.rect.z, 0.0f, 1.0f);
         const float y1 = std::clamp(cam.rect.y + cam.rect.w, 0.0f, 1.0f);
-        const auto w = static_cast<float>(viewWidth), h = static_cast<float>(viewHeight);
-        const int px = static_cast<int>(x0 * w + 0.5f);
-        const int py = static_cast<int>(y0 * h + 0.5f);
-        const int pw = static_cast<int>(x1 * w + 0.5f) - px;
-        const int ph = static_cast<int>(y1 * h + 0.5f) - py;
-        if (pw <= 0 || ph <= 0) return;
-        ++stats.cameras;
-        glViewport(px, py, pw, ph);
-        glScissor(px, py, pw, ph);
+        v.x = static_cast<int>(x0 * static_cast<float>(viewWidth) + 0.5f);
+        v.y = static_cast<int>(y0 * static_cast<float>(viewHeight) + 0.5f);
+        v.w = static_cast<int>(x1 * static_cast<float>(viewWidth) + 0.5f) - v.x;
+        v.h = static_cast<int>(y1 * static_cast<float>(viewHeight) + 0.5f) - v.y;
+        return v.w > 0 && v.h > 0;
+    }
+
+    static bool ClearsDepth(const Camera& cam) {
+        return cam.clearFlags == Camera::Skybox || cam.clearFlags == Camera::SolidColor ||
+               cam.clearFlags == Camera::Depth;
+    }
+
+    void ClearCamera(const Camera& cam, const Viewport& v) {
+        glViewport(v.x, v.y, v.w, v.h);
+        glScissor(v.x, v.y, v.w, v.h);
         glEnable(GL_SCISSOR_TEST);
         GLbitfield clear = 0;
         if (cam.clearFlags == Camera::Skybox || cam.clearFlags == Camera::SolidColor) {
@@ -361,9 +410,15 @@ struct GraphicsDevice::Impl {
             glClear(clear);
         }
         glDisable(GL_SCISSOR_TEST);
+    }
 
+    void RenderCamera(const Camera& cam, const RenderSettings& settings) {
+        Viewport v;
+        if (!ViewportOf(cam, v)) return;
+        ++stats.cameras;
+        ClearCamera(cam, v);
         SetPassFromSettings(settings);
-        cameraDraws.Collect(cam, static_cast<float>(pw) / static_cast<float>(ph), textures);
+        cameraDraws.Collect(cam, v.aspect(), textures);
         stats.culled += cameraDraws.culled();
         gl.SetDepthTest(true);
         DrawAll(cameraDraws);
@@ -408,6 +463,79 @@ struct GraphicsDevice::Impl {
         if (!offscreen.created()) return;
         offscreen.DrawTo(windowFramebuffer, width, height);
         gl.Invalidate();
+    }
+
+    // Whether `over`, drawn next after `under`, hides under's picture wherever it draws
+    // anything opaque: it fills the same pixels, keeps under's colours and clears the depth
+    // under drew, so its opaque draws win every pixel they touch. Then over's opaque draws may
+    // go first and under's picture fill only what they leave (a backdrop behind a course).
+    bool DrawsOver(const Camera& under, const Camera& over) const {
+        Viewport a, b;
+        return over.clearFlags == Camera::Depth && ClearsDepth(under) && ViewportOf(under, a) &&
+               ViewportOf(over, b) && a == b;
+    }
+
+    // The draws of `over` that may go before under's picture: its leading ones that neither
+    // blend nor sit in a blended queue.
+    size_t OpaqueLead(const DrawList& list) {
+        size_t i = 0;
+        while (i < list.size() && list[i].material->renderQueue < DrawList::kFirstBlendedQueue &&
+               !programs.For(list[i].shader, false).blended)
+            ++i;
+        return i;
+    }
+
+    void SetDepthRange(float nearValue, float farValue) {
+        if (api == Api::GLES3)
+            glDepthRangef(nearValue, farValue);
+        else
+            glDepthRange(nearValue, farValue);
+    }
+
+    // The picture of two cameras where `over` draws over `under` (DrawsOver): over's opaque
+    // draws first, then under's whole list behind them, then over's blended draws. Each camera
+    // keeps its own depth test: over's depths go to the nearer half of the depth range and
+    // under's to the farther, so none of under's fragments passes where over drew, and under's
+    // own draws still hide one another as they did. Every pixel ends as it would drawn one
+    // camera after the other; where over covers the screen, under's draws are rejected by
+    // the depth test before they are shaded.
+    void RenderUnder(const Camera& under, const Camera& over, const RenderSettings& settings) {
+        Viewport v;
+        ViewportOf(under, v);
+        stats.cameras += 2;
+        ClearCamera(under, v);
+        SetPassFromSettings(settings);
+        cameraDraws.Collect(over, v.aspect(), textures);
+        underDraws.Collect(under, v.aspect(), textures);
+        stats.culled += cameraDraws.culled() + underDraws.culled();
+        instanceValues.clear();
+        AppendInstances(cameraDraws);
+        const size_t underInstances = instanceValues.size();
+        AppendInstances(underDraws);
+        UploadInstanceValues();
+        gl.SetDepthTest(true);
+        const size_t lead = OpaqueLead(cameraDraws);
+        SetDepthRange(0.0f, kOverDepthEnd);
+        instanceOffset = 0;
+        DrawRange(cameraDraws, 0, lead);
+        SetDepthRange(kOverDepthEnd, 1.0f);
+        instanceOffset = underInstances;
+        DrawRange(underDraws, 0, underDraws.size());
+        SetDepthRange(0.0f, kOverDepthEnd);
+        instanceOffset = InstanceFloatsBefore(cameraDraws, lead);
+        DrawRange(cameraDraws, lead, cameraDraws.size());
+        SetDepthRange(0.0f, 1.0f);
+    }
+
+    void RenderCameras(const RenderSettings& settings) {
+        for (size_t i = 0; i < cameras.size(); ++i) {
+            if (i + 1 < cameras.size() && DrawsOver(*cameras[i], *cameras[i + 1])) {
+                RenderUnder(*cameras[i], *cameras[i + 1], settings);
+                ++i;
+                continue;
+            }
+            RenderCamera(*cameras[i], settings);
+        }
     }
 
     void RenderScreenMeshes() {
@@ -467,8 +595,7 @@ struct GraphicsDevice::Impl {
             return a->enableSequence() < b->enableSequence();
         });
         BeginView(settings);
-        for (Camera* cam : cameras)
-            RenderCamera(*cam, settings);
+        RenderCameras(settings);
         EndView();
 
         if (overlay) {

@@ -34,11 +34,28 @@ GlProgram* ShaderPrograms::Instanced(ShaderKind kind, bool textured) {
     return nullptr;
 }
 
+GlProgram* ShaderPrograms::Faded(ShaderKind kind, bool textured) {
+    const auto i = static_cast<size_t>(kind);
+    GlProgram& p = textured ? mFadedTextured[i] : mFadedPlain[i];
+    if (p.id) return &p;
+    bool& tried = mFadedTried[i * 2 + (textured ? 1 : 0)];
+    if (tried) return nullptr;
+    tried = true;
+    std::string why;
+    if (p.Build(kind, mEs, textured, false, why, true)) return &p;
+    Report::ErrorOnce(std::string("thinned shader ") + Shader::Name(kind),
+                      "shader {} (thinned): {}; what is in the way draws whole", Shader::Name(kind),
+                      why);
+    return nullptr;
+}
+
 void ShaderPrograms::Destroy(bool contextLost) {
-    for (auto* set : {&mTextured, &mPlain, &mInstancedTextured, &mInstancedPlain})
+    for (auto* set : {&mTextured, &mPlain, &mInstancedTextured, &mInstancedPlain, &mFadedTextured,
+                      &mFadedPlain})
         for (GlProgram& p : *set)
             contextLost ? void(p = GlProgram{}) : p.Destroy();
     mInstancedTried = {};
+    mFadedTried = {};
 }
 
 }  // namespace engine

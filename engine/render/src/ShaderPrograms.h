@@ -25,6 +25,9 @@ public:
     }
     // The instanced variant, built now if it was not; null (reported once) if it cannot be.
     GlProgram* Instanced(ShaderKind kind, bool textured);
+    // The thinned variant (GlProgram::Build faded), built at its first use; null (reported
+    // once) if it cannot be, and such draws are drawn whole.
+    GlProgram* Faded(ShaderKind kind, bool textured);
 
 private:
     static constexpr size_t kKinds = static_cast<size_t>(ShaderKind::Count);
@@ -32,6 +35,9 @@ private:
     std::array<GlProgram, kKinds> mInstancedTextured;
     std::array<GlProgram, kKinds> mInstancedPlain;
     std::array<bool, kKinds * 2> mInstancedTried{};
+    std::array<GlProgram, kKinds> mFadedTextured;
+    std::array<GlProgram, kKinds> mFadedPlain;
+    std::array<bool, kKinds * 2> mFadedTried{};
     std::array<GlProgram, kKinds> mTextured;
     std::array<GlProgram, kKinds> mPlain;
 };

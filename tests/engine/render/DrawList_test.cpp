@@ -57,6 +57,7 @@ struct Part {
     const char* texture = "";
     const char* mesh = "box";
     float scale = 1.0f;
+    glm::vec3 stretch{1.0f};  // times scale, per axis
     int layer = 0;
     bool visible = true;
     bool blobShadow = false;
@@ -88,7 +89,7 @@ protected:
         GameObject* go = world().CreateGameObject(p.name);
         if (parent) go->transform().SetParent(&parent->transform(), false);
         go->transform().SetLocalPosition(p.at);
-        go->transform().SetLocalScale(glm::vec3(p.scale));
+        go->transform().SetLocalScale(glm::vec3(p.scale) * p.stretch);
         go->SetLayer(p.layer);
         auto* r = go->AddComponent<MeshRenderer>();
         r->mesh = p.mesh;
@@ -174,16 +175,32 @@ TEST_F(DrawListTest, OpaqueDrawsGoNearestFirstAndBlendedOnesFarthestFirstAfterTh
           {.name = "overlay", .at = {0, 0, 30}, .queue = 3100, .shader = "Sprite"},
           {.name = "glass", .at = {0, 0, 5}, .queue = 3000, .shader = "Sprite"}},
          {"early", "late", "glass", "overlay"}},
-        {"opaque: shader before depth",
+        {"opaque: depth before shader",
          {{.name = "unlit", .at = {0, 0, 5}, .shader = "Unlit/Texture"},
+          {.name = "cutout", .at = {0, 0, 20}, .shader = "Custom/VertexColor TransparentCutout"},
           {.name = "lit", .at = {0, 0, 30}}},
-         {"lit", "unlit"}},
-        {"opaque: texture before depth",
+         {"unlit", "cutout", "lit"}},
+        {"opaque: depth before texture",
          {{.name = "moss", .at = {0, 0, 5}, .texture = "moss"},
           {.name = "bark", .at = {0, 0, 20}, .texture = "bark"},
           {.name = "plain", .at = {0, 0, 30}},
           {.name = "missing", .at = {0, 0, 35}, .texture = "none"}},
-         {"plain", "missing", "bark", "moss"}},
+         {"moss", "bark", "plain", "missing"}},
+        {"opaque: by the nearest point of the box",
+         {{.name = "small", .at = {0, 0, 12}},
+          {.name = "long", .at = {0, 0, 20}, .stretch = {1, 6, 19}}},
+         {"long", "small"}},
+        {"opaque: a floor after what stands on it, by its farthest point",
+         {{.name = "floor", .at = {0, -1, 20}, .stretch = {20, 0.2f, 30}},
+          {.name = "post", .at = {0, 0, 30}},
+          {.name = "far post", .at = {0, 0, 40}}},
+         {"post", "floor", "far post"}},
+        {"opaque at one depth: list order, whatever the shader or texture",
+         {{.name = "a", .at = {-2, 0, 10}, .texture = "moss"},
+          {.name = "b", .at = {2, 0, 10}, .shader = "Unlit/Texture"},
+          {.name = "c", .at = {0, 0, 10}},
+          {.name = "d", .at = {0, 2, 10}, .texture = "bark"}},
+         {"a", "b", "c", "d"}},
         {"blended at one depth: list order",
          {{.name = "a", .at = {-2, 0, 10}, .queue = 3000, .shader = "Sprite"},
           {.name = "b", .at = {2, 0, 10}, .queue = 3000, .shader = "Sprite"},
@@ -210,6 +227,19 @@ TEST_F(DrawListTest, OpaqueDrawsGoNearestFirstAndBlendedOnesFarthestFirstAfterTh
         Collect();
         EXPECT_EQ(Order(), c.order);
     }
+}
+
+TEST_F(DrawListTest, OpaqueBatchesSetsAndRenderersMixNearestFirst) {
+    NewWorld();
+    AddBatch("batch far", {0, 0, 40});
+    Add({.name = "cutout mid", .at = {0, 0, 25}, .shader = "Custom/VertexColor TransparentCutout"});
+    AddProps("props near", {0, 0, 8});
+    Add({.name = "textured nearest", .at = {0, 0, 4}, .texture = "bark"});
+    AddBatch("batch mid", {0, 0, 18});
+    Add({.name = "unlit far", .at = {0, 0, 60}, .shader = "Unlit/Texture", .texture = "moss"});
+    Collect();
+    EXPECT_EQ(Order(), (Names{"textured nearest", "props near", "batch mid", "cutout mid",
+                              "batch far", "unlit far"}));
 }
 
 TEST_F(DrawListTest, OnlyWhatTouchesTheViewVolumeIsDrawnAndWhatLiesOutsideItIsCounted) {
@@ -488,3 +518,80 @@ TEST_F(DrawListTest, TheScreenListHoldsTheVisibleScreenMeshesByQueueThenListOrde
 }
 
 }  // namespace
+
+// Scenery between the eye and the camera's focus: the eye at the origin, the focus 10 ahead and
+// 2 below, a zone 0.8 around that line ending 0.5 before the focus.
+TEST(DrawListInTheWayTest, BoxesAcrossTheLineOfSightBeforeTheFocusAreInTheWay) {
+    const glm::vec3 eye{0, 0, 0}, focus{0, -2, 10};
+    constexpr float kRadius = 0.8f, kMargin = 0.5f;
+    struct Case {
+        const char* what;
+        glm::vec3 min, max;
+        bool inTheWay;
+    } cases[] = {
+        {"a wall across the line halfway", {-5, -3, 4}, {5, 3, 5}, true},
+        {"a side wall the line passes through", {-0.5f, -4, 0}, {0.5f, 4, 64}, true},
+        {"a post just beside the line, within the radius", {0.6f, -2, 5}, {1.0f, 2, 5.5f}, true},
+        {"a post beside the line, beyond the radius", {1.0f, -2, 5}, {1.5f, 2, 5.5f}, false},
+        {"the floor under the focus", {-10, -3.5f, 0}, {10, -3, 20}, false},
+        {"a flat spread the line runs through (the ground and the town on it)",
+         {-300, -4, -100},
+         {300, 8, 300},
+         false},
+        {"a wall behind the focus", {-5, -5, 11}, {5, 5, 12}, false},
+        {"a box at the focus itself (the one it follows)",
+         {-0.3f, -2.4f, 9.7f},
+         {0.3f, -1.6f, 10.3f},
+         false},
+        {"a box behind the eye", {-5, -5, -3}, {5, 5, -1}, false},
+        {"a wall to one side", {3, -5, 0}, {4, 5, 64}, false},
+        {"a box holding the eye", {-1, -1, -1}, {1, 1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Bounds b;
+        b.Encapsulate(c.min);
+        b.Encapsulate(c.max);
+        EXPECT_EQ(DrawList::InTheWay(b, eye, focus, kRadius, kMargin), c.inTheWay);
+    }
+}
+
+TEST_F(DrawListTest, ScenerySeenInTheWayOfTheFocusIsThinnedAndCopiesInTheWayDrawAlone) {
+    NewWorld();
+    Add({.name = "wall in the way", .at = {0, 0, 5}, .stretch = {6, 6, 0.5f}});
+    Add({.name = "aside", .at = {3, 0, 5}});
+    Add({.name = "character in the way", .at = {0, 0, 8}, .layer = 3});
+    Add({.name = "glass in the way", .at = {0, 0, 6}, .queue = 3000, .shader = "Sprite"});
+    Add({.name = "behind", .at = {0, 0, 20}, .stretch = {6, 6, 1}});
+    engine::PropSet* set = AddProps("copy in the way", {0, 0, 7});
+    for (float x : {3.0f, -3.0f}) {
+        GameObject* copy = world().Instantiate(set->gameObject());
+        copy->SetName("copy in the way");
+        copy->transform().SetPosition({x, 0, 30});
+    }
+    const auto faded = [&] {
+        std::map<std::string, int> out;
+        for (size_t i = 0; i < list.size(); ++i)
+            out[NameOf(list[i]) + (list[i].instanceCount > 1 ? " joined" : "")] +=
+                list[i].faded ? 1 : 0;
+        return out;
+    };
+    // Without a focus nothing is thinned and the copies join.
+    Collect();
+    EXPECT_EQ(faded(), (std::map<std::string, int>{{"wall in the way", 0},
+                                                   {"aside", 0},
+                                                   {"character in the way", 0},
+                                                   {"glass in the way", 0},
+                                                   {"behind", 0},
+                                                   {"copy in the way joined", 0}}));
+    camera->SetFocus({0, 0, 15});
+    camera->thinnedLayers = ~(1 << 3);
+    Collect();
+    EXPECT_EQ(faded(), (std::map<std::string, int>{{"wall in the way", 1},
+                                                   {"aside", 0},
+                                                   {"character in the way", 0},
+                                                   {"glass in the way", 0},
+                                                   {"behind", 0},
+                                                   {"copy in the way", 1},
+                                                   {"copy in the way joined", 0}}));
+}

@@ -293,6 +293,65 @@ TEST_P(RenderTest, CamerasDrawByDepthIntoTheirRects) {
     EXPECT_TRUE(Reddish(At(kW * 3 / 4, kH / 2))) << At(kW * 3 / 4, kH / 2);
 }
 
+// A backdrop camera under a camera that keeps its colours draws after that camera's opaque
+// draws; the frame must be the one drawn camera after camera. A camera between them that draws
+// and clears nothing keeps them apart, so the device draws them one after the other.
+TEST_P(RenderTest, ABackdropUnderACameraGivesTheFrameOfOneCameraAfterTheOther) {
+    world().CreateGameObject("light")->AddComponent<engine::RenderSettings>();
+    Camera* under = AddCamera({0, 1, -5}, {0.1f, 0.1f, 0.1f, 1});
+    under->depth = -1.0f;
+    under->cullingMask = 1 << 3;
+    Camera* over = AddCamera();
+    over->clearFlags = Camera::Depth;
+    over->cullingMask = ~(1 << 3);
+    // The backdrop: a yellow box before a blue wall (listed first, so depth must hide it) and a
+    // half-clear cloud over both.
+    for (MeshRenderer* r : {AddMesh("box", {1.5f, 1, 40}, {60, 60, 1}, {0, 0, 1, 1}),
+                            AddMesh("box", {1.5f, 1, 30}, {6, 6, 1}, {1, 1, 0, 1}),
+                            AddMesh("quad", {-2, 1, 20}, {6, 6, 1}, {1, 1, 1, 0.5f}, "Sprite")})
+        r->gameObject()->SetLayer(3);
+    // Over it: a red box, a cut-out, and a half-clear green pane across the left.
+    AddMesh("box", {0, 1, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    AddMesh("quad", {1, 0, 1}, {1, 1, 1}, {1, 1, 1, 1}, "Custom/VertexColor TransparentCutout");
+    AddMesh("quad", {-2, 1, -1}, {3, 6, 1}, {0, 1, 0, 0.5f}, "Sprite", 3000);
+    Render();
+    EXPECT_EQ(device->lastFrameStats().cameras, 2);
+    const std::vector<uint8_t> paired = frame.rgba();
+    EXPECT_TRUE(Reddish(At(kW / 2, kH / 2))) << At(kW / 2, kH / 2);
+
+    auto* between = AddCamera();
+    between->depth = -0.5f;
+    between->clearFlags = Camera::Nothing;
+    between->cullingMask = 0;
+    Render();
+    EXPECT_EQ(device->lastFrameStats().cameras, 3);
+    size_t differing = 0;
+    for (size_t i = 0; i < paired.size(); ++i)
+        differing += paired[i] != frame.rgba()[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+}
+
+// Scenery between the eye and the camera's focus leaves out every other pixel near the line of
+// sight, so what is behind it shows through; away from that line it is whole.
+TEST_P(RenderTest, SceneryInTheWayOfTheFocusIsThinnedNearTheLineOfSight) {
+    Camera* cam = AddCamera({0, 1, -5}, {0, 0, 0, 1});
+    AddMesh("box", {0, 1, 0}, {20, 20, 0.2f}, {1, 0, 0, 1}, "Unlit/Texture");
+    AddMesh("box", {0, 1, 5}, {2, 2, 2}, {0, 0, 1, 1}, "Unlit/Texture");
+    Render();
+    EXPECT_TRUE(Reddish(At(kW / 2, kH / 2)));
+    EXPECT_TRUE(Reddish(At(kW / 2 + 1, kH / 2)));
+
+    cam->SetFocus({0, 1, 3.5f});  // just before the blue box
+    Render();
+    const Rgb a = At(kW / 2, kH / 2), b = At(kW / 2 + 1, kH / 2);
+    EXPECT_NE(Reddish(a), Reddish(b)) << a << " " << b;
+    EXPECT_TRUE(Reddish(a) || Bluish(a)) << a;
+    EXPECT_TRUE(Reddish(b) || Bluish(b)) << b;
+    // Far from the line the wall is whole.
+    EXPECT_TRUE(Reddish(At(3, 3)));
+    EXPECT_TRUE(Reddish(At(4, 3)));
+}
+
 TEST_P(RenderTest, VertexColoursShowThroughTheShadersThatUseThem) {
     struct Case {
         const char* shader;

@@ -45,6 +45,25 @@ public:
     // front of the camera, negative behind it.
     glm::vec3 WorldToViewportPoint(const glm::vec3& world, float aspect) const;
 
+    // The point the view is about (the character it follows): opaque scenery nearer than it
+    // that stands across the line from the eye to it is drawn thinned (every other pixel left
+    // out) within focusRadius of that line, so that it never hides the point behind a wall.
+    // Whoever places the camera sets it each frame; a camera has none until then.
+    void SetFocus(const glm::vec3& point) {
+        mFocus = point;
+        mHasFocus = true;
+    }
+    void ClearFocus() { mHasFocus = false; }
+    bool hasFocus() const { return mHasFocus; }
+    const glm::vec3& focus() const { return mFocus; }
+    // World units around the line of sight to the focus where scenery is thinned, and how far
+    // before the focus the thinning stops (so that the floor under it is left whole).
+    float focusRadius = 0.8f;
+    float focusMargin = 0.5f;
+    // Layers whose draws may be thinned so (bit n for layer n): the scenery's, not the
+    // characters' around the focus.
+    int thinnedLayers = -1;
+
     // Enabled cameras on active objects, in no particular order.
     static const std::vector<Camera*>& allEnabled();
     // The first enabled camera tagged "MainCamera", else null.
@@ -55,6 +74,8 @@ public:
 private:
     size_t mSlot = static_cast<size_t>(-1);
     uint64_t mEnableSequence = 0;
+    glm::vec3 mFocus{0.0f};
+    bool mHasFocus = false;
 };
 
 }  // namespace engine

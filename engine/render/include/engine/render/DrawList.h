@@ -2,9 +2,11 @@
 // What one camera draws, in the order it draws it, worked out without GL: the enabled static
 // batches, prop sets and mesh renderers on the camera's layers whose world boxes touch its view
 // volume, less the blob shadows beyond the shadow distance. Queues below 2500 draw first, by
-// queue, shader, texture, then nearest first (fewer pixels shaded twice); the rest by queue,
-// then farthest first, then list order, so blended surfaces cover what lies behind them. Depth
-// is the view depth of the centre of the world box.
+// queue, then nearest first whatever their shader or texture (fewer pixels shaded twice), then
+// list order; the rest by queue, then farthest first, then list order, so blended surfaces
+// cover what lies behind them. An opaque draw's depth is the view depth of its world box's
+// nearest point, a flat box's (floors, the ground) of its farthest, so that floors go after
+// what stands on them; a blended draw's is the view depth of the box's centre.
 //
 // Opaque prop-set draws of one mesh (the shared merges of a template's copies), one material
 // colour, shader, texture and winding become one draw of many instances, each with its own
@@ -48,7 +50,15 @@ public:
         // A run of the mesh's indices (a prop set's cells in view); indexCount 0 draws it all.
         uint32_t firstIndex = 0;
         uint32_t indexCount = 0;
+        // Opaque, of one instance, and in the way from the eye to the camera's focus: drawn
+        // thinned near the line of sight (focusInView).
+        bool faded = false;
     };
+
+    // Whether a box, grown by `radius`, is cut by the segment from `eye` to `focus`, with part
+    // of it nearer the eye than `margin` before the focus: scenery that could hide the focus.
+    static bool InTheWay(const Bounds& box, const glm::vec3& eye, const glm::vec3& focus,
+                         float radius, float margin);
 
     // A device's textures as the list sees them.
     class Textures {
@@ -85,6 +95,10 @@ public:
     // The camera's matrices of the last Collect (identity for the screen).
     const glm::mat4& view() const { return mView; }
     const glm::mat4& viewProjection() const { return mViewProjection; }
+    // For faded draws: the focus in camera space and the thinned zone's radius (w), and how far
+    // along the line of sight from the eye (0) to the focus (1) the thinning reaches.
+    const glm::vec4& focusInView() const { return mFocusInView; }
+    float fadeEnd() const { return mFadeEnd; }
 
 private:
     struct Item {
@@ -107,6 +121,10 @@ private:
                      ShaderKind shader, uint32_t texture, const Bounds& bounds);
     // Where a mesh's chain starts in mByMesh, or the empty slot it would take.
     size_t MeshSlot(const Mesh* mesh) const;
+    bool MayThin(int layer) const {
+        return mFocusOn && layer >= 0 && layer < 32 &&
+               ((static_cast<uint32_t>(mThinnedLayers) >> layer) & 1u);
+    }
     // Lays the instances of each joined draw side by side.
     void GatherInstances();
 
@@ -129,6 +147,14 @@ private:
     std::vector<uint32_t> mFill;             // per draw, while gathering
     glm::mat4 mView{1.0f}, mViewProjection{1.0f};
     glm::vec4 mDepthRow{0.0f};  // view depth = dot(row, point)
+    // The camera's focus of the last Collect, if it has one.
+    bool mFocusOn = false;
+    glm::vec3 mEye{0.0f}, mFocus{0.0f};
+    float mFocusRadius = 0.0f, mFocusMargin = 0.0f;
+    int mThinnedLayers = 0;
+    bool mMayThin = false;  // the source being added is on a thinned layer
+    glm::vec4 mFocusInView{0.0f};
+    float mFadeEnd = 0.0f;
     int mCulled = 0;
 };
 
