@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -146,9 +147,15 @@ bool LocalGameService::Open() {
         return false;
     }
     {
-        Query q(mDb, "PRAGMA journal_mode=WAL");
+        // Switching a new file to the log needs it to itself: a second copy of the game starting
+        // on the same folder at the same moment holds it briefly, and the busy handler does not
+        // wait for that switch, so it is asked again for as long as the busy timeout.
         std::string mode;
-        if (q.st && sqlite3_step(q.st) == SQLITE_ROW) mode = ColumnText(q.st, 0);
+        for (int tries = 0; mode != "wal" && tries < 40; ++tries) {
+            if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Query q(mDb, "PRAGMA journal_mode=WAL");
+            if (q.st && sqlite3_step(q.st) == SQLITE_ROW) mode = ColumnText(q.st, 0);
+        }
         if (mode != "wal") {
             Fail("cannot keep a write-ahead log: " + std::string(sqlite3_errmsg(mDb)));
             return false;
@@ -206,6 +213,13 @@ bool LocalGameService::Open() {
 
 bool LocalGameService::Migrate(int from) {
     if (!Exec("BEGIN IMMEDIATE")) return false;
+    // Another copy of the game may have brought the file up to date since it was first read:
+    // only its lock says which layout the file holds now.
+    {
+        Query q(mDb, "PRAGMA user_version");
+        if (q.st && sqlite3_step(q.st) == SQLITE_ROW) from = sqlite3_column_int(q.st, 0);
+    }
+    if (from >= kSchemaVersion) return Exec("COMMIT");
     for (int v = from; v < kSchemaVersion; ++v)
         if (!Exec(kMigrations[v])) {
             sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
@@ -206,6 +207,31 @@ TEST_F(LocalGameServiceTest, AnOlderFileIsBroughtUpToTheLayoutWithItsOwnTablesKe
 
 // Files the service must not use: each is left byte for byte as it was, one error is logged,
 // and every operation answers with a failure while the game goes on.
+// Two copies of the game started on one data folder at the same moment: both open the new file,
+// neither lays out its tables a second time, and what each reports is kept.
+TEST_F(LocalGameServiceTest, TwoCopiesOpeningANewFileAtOnceBothUseIt) {
+    for (int round = 0; round < 20; ++round) {
+        std::error_code ec;
+        fs::remove_all(data.path(), ec);
+        fs::create_directories(data.path());
+        bool ok[2] = {false, false};
+        std::vector<std::thread> copies;
+        for (int i = 0; i < 2; ++i)
+            copies.emplace_back([this, &ok, i] {
+                auto s = Open();
+                ok[i] =
+                    s->ok() && Answer([&](auto done) {
+                                   s->ReportScore(100 + i, GPGSIds::leaderboard_castle_town, done);
+                               }) == std::optional<bool>(true);
+            });
+        for (std::thread& t : copies)
+            t.join();
+        ASSERT_TRUE(ok[0] && ok[1]) << "round " << round;
+        EXPECT_EQ(Open()->TopScores(GPGSIds::leaderboard_castle_town, 10).size(), 2u)
+            << "round " << round;
+    }
+}
+
 TEST_F(LocalGameServiceTest, AFileItCannotUseIsLeftAloneAndEveryReportFails) {
     const std::vector<std::uint8_t> garbage = {'n', 'o', 't', ' ', 'a', ' ', 'd', 'b', 0, 1,
                                                2,   3,   4,   5,   6,   7,   8,   9,   10};
