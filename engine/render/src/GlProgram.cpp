@@ -125,6 +125,34 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
 
 }  // namespace
 
+GLuint LinkProgram(const std::string& vertex, const std::string& fragment, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return 0;
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+        glGetProgramInfoLog(program, len, nullptr, log.data());
+        error = std::string("link: ") + log.data();
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
 bool GlProgram::Build(ShaderKind kind, bool es, bool textured, bool perInstance, std::string& error,
                       bool faded) {
     lit = kind == ShaderKind::Diffuse || kind == ShaderKind::VertexColorCutout ||
@@ -145,30 +173,8 @@ bool GlProgram::Build(ShaderKind kind, bool es, bool textured, bool perInstance,
             "#define TEXTURED {}\n#define INSTANCED {}\n#define FADE {}\n",
             lit ? 1 : 0, fogged ? 1 : 0, cutout ? 1 : 0, vertexColor ? 1 : 0, textured ? 1 : 0,
             perInstance ? 1 : 0, faded ? 1 : 0);
-    GLuint vs = Compile(GL_VERTEX_SHADER, prefix + kVertex, error);
-    if (!vs) return false;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, prefix + kFragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
-    }
-    id = glCreateProgram();
-    glAttachShader(id, vs);
-    glAttachShader(id, fs);
-    glLinkProgram(id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        GLint len = 0;
-        glGetProgramiv(id, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-        glGetProgramInfoLog(id, len, nullptr, log.data());
-        error = std::string("link: ") + log.data();
-        Destroy();
-        return false;
-    }
+    id = LinkProgram(prefix + kVertex, prefix + kFragment, error);
+    if (!id) return false;
     mvp = glGetUniformLocation(id, "u_mvp");
     normalToWorld = glGetUniformLocation(id, "u_normalToWorld");
     viewDepth = glGetUniformLocation(id, "u_viewDepth");

@@ -14,6 +14,10 @@ namespace engine {
 constexpr int kFirstInstanceAttribute = 4;
 constexpr int kInstanceFloats = 16 + 9 + 4;
 
+// Compiles both stages and links them; 0, with the compiler's or linker's words in `error`, when
+// either fails. Nothing is left behind on failure.
+GLuint LinkProgram(const std::string& vertex, const std::string& fragment, std::string& error);
+
 struct GlProgram {
     GLuint id = 0;
     GLint mvp = -1, normalToWorld = -1, viewDepth = -1, uvOffset = -1;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "GlProgram.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -26,21 +27,6 @@ void main() {
 }
 )";
 
-GLuint CompileStage(GLenum type, const std::string& source) {
-    GLuint s = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (ok) return s;
-    char log[512] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Warning("graphics: the view's scaling shader does not compile: {}", log);
-    glDeleteShader(s);
-    return 0;
-}
-
 }  // namespace
 
 RenderTarget::~RenderTarget() {
@@ -53,25 +39,10 @@ bool RenderTarget::MakeProgram(bool es) {
     if (mProgram) return true;
     const std::string version =
         es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    const GLuint vs = CompileStage(GL_VERTEX_SHADER, version + kVertex);
-    const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, version + kFragment);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
-    }
-    mProgram = glCreateProgram();
-    glAttachShader(mProgram, vs);
-    glAttachShader(mProgram, fs);
-    glLinkProgram(mProgram);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(mProgram, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        Log::Warning("graphics: the view's scaling shader does not link");
-        glDeleteProgram(mProgram);
-        mProgram = 0;
+    std::string error;
+    mProgram = LinkProgram(version + kVertex, version + kFragment, error);
+    if (!mProgram) {
+        Log::Warning("graphics: the view's scaling shader cannot be built: {}", error);
         return false;
     }
     glUseProgram(mProgram);
