@@ -28,10 +28,7 @@ public:
     using FrontEndTest::Key;
     using FrontEndTest::ToStageSelect;
 
-    static bool Shown(const std::string& name) {
-        engine::GameObject* go = Find(name);
-        return go && go->activeInHierarchy();
-    }
+    using FrontEndTest::Shown;
     static bool Asking() {
         const ConfirmExit* c = FindComponent<ConfirmExit>();
         return c && c->IsOpenConfirmExit();

@@ -100,6 +100,11 @@ protected:
             if (go->name() == name) return go;
         return nullptr;
     }
+    // Whether the object is there and shown.
+    static bool Shown(const std::string& name) {
+        engine::GameObject* go = Find(name);
+        return go && go->activeInHierarchy();
+    }
     template <typename T>
     static T* FindComponent() {
         return engine::World::Get().FindObjectOfType<T>();

@@ -22,10 +22,7 @@ protected:
         ToStageSelect();
     }
     StageSelectManager* select() { return FindComponent<StageSelectManager>(); }
-    static bool Shown(const std::string& name) {
-        engine::GameObject* go = Find(name);
-        return go && go->activeInHierarchy();
-    }
+    using FrontEndTest::Shown;
     // Digits shown by a counter, '_' for a hidden place: "___0".
     static std::string Digits(const NumberCounter* c) {
         std::string s;

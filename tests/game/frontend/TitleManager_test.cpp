@@ -26,10 +26,7 @@ class TitleTest : public FrontEndTest {
 protected:
     void SetUp() override { Start(); }
     TitleManager* title() { return FindComponent<TitleManager>(); }
-    static bool Shown(const std::string& name) {
-        engine::GameObject* go = Find(name);
-        return go && go->activeInHierarchy();
-    }
+    using FrontEndTest::Shown;
     // A click on the painted sky, away from every button.
     void TouchTheSky() { ClickAt({640.0f, 420.0f}); }
 };

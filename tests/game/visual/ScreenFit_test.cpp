@@ -39,10 +39,7 @@ public:
     using FrontEndTest::Key;
     using FrontEndTest::ToStageSelect;
 
-    static bool Shown(const std::string& name) {
-        engine::GameObject* go = Find(name);
-        return go && go->activeInHierarchy();
-    }
+    using FrontEndTest::Shown;
     static InGameGUIManager* display() { return FindComponent<InGameGUIManager>(); }
     void ToPlay() {
         Game::Instance()->LoadNextScene("St01");
