@@ -48,23 +48,23 @@ TEST_F(NinjaCameraQualityTest, TheFarDistanceFollowsTheLevelAndMeetsTheSlowDevic
     const std::vector<Case> cases = {
         {"high keeps the scene's distance", 300.0f, {{kDt, Level::High, 300.0f}}},
         {"medium from the start", 300.0f, {{kDt, Level::Medium, 120.0f}}},
-        {"low from the start", 300.0f, {{kDt, Level::Low, 60.0f}}},
+        {"low from the start", 300.0f, {{kDt, Level::Low, 42.0f}}},
         {"stepped down mid-lap, one level at a time",
          300.0f,
-         {{kDt, Level::High, 300.0f}, {kDt, Level::Medium, 120.0f}, {kDt, Level::Low, 60.0f}}},
+         {{kDt, Level::High, 300.0f}, {kDt, Level::Medium, 120.0f}, {kDt, Level::Low, 42.0f}}},
         {"a later run back at high",
          300.0f,
-         {{kDt, Level::Low, 60.0f}, {kDt, Level::High, 300.0f}}},
+         {{kDt, Level::Low, 42.0f}, {kDt, Level::High, 300.0f}}},
         {"a slow device at high", 300.0f, {{kSlowDt, Level::High, 40.0f}}},
         {"a slow device, then a step down",
          300.0f,
          {{kSlowDt, Level::High, 40.0f}, {kDt, Level::Low, 40.0f}}},
         {"a short view at low is not lengthened by the slow-device rule",
          100.0f,
-         {{kSlowDt, Level::Low, 20.0f}}},
+         {{kSlowDt, Level::Low, 14.0f}}},
         {"a step down under the slow-device distance",
          100.0f,
-         {{kSlowDt, Level::High, 40.0f}, {kDt, Level::Low, 20.0f}}},
+         {{kSlowDt, Level::High, 40.0f}, {kDt, Level::Low, 14.0f}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
