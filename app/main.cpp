@@ -69,6 +69,7 @@ struct Options {
     bool autoplay = false;
     std::string afterGameOver = "select";
     std::string autoplayPlan;
+    int autoplayLaps = 0;
     int logMemory = 0;
     std::string record;
     std::string replay;
@@ -304,6 +305,7 @@ void StartPlannedBot(const Options& o) {
     auto* bot = go->AddComponent<edo::AutoMenuPlayer>();
     bot->gameOverChoice = GameOverChoice(o);
     bot->SetPlan(std::move(plan));
+    bot->lapLimit = o.autoplayLaps;
     gPlannedBot = engine::Ref<edo::AutoMenuPlayer>(bot);
 }
 
@@ -495,6 +497,11 @@ int main(int argc, char** argv) {
         })
         ->needs(autoplay)
         ->excludes("--scene");
+    app.add_option("--autoplay-laps", o.autoplayLaps,
+                   "With --autoplay-plan: end after this many laps in all, repeating the plan's "
+                   "stages as needed")
+        ->check(CLI::PositiveNumber)
+        ->needs("--autoplay-plan");
     app.add_option("--log-memory", o.logMemory,
                    "Log the resident and peak memory every FRAMES frames")
         ->check(CLI::PositiveNumber);

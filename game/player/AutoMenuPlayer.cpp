@@ -62,7 +62,8 @@ void AutoMenuPlayer::Reflect(engine::TypeBuilder<AutoMenuPlayer>& b) {
         .Field("wait", &AutoMenuPlayer::wait)
         .Field("retireAfter", &AutoMenuPlayer::retireAfter)
         .Field("giveUpAfter", &AutoMenuPlayer::giveUpAfter)
-        .Field("quitWhenDone", &AutoMenuPlayer::quitWhenDone);
+        .Field("quitWhenDone", &AutoMenuPlayer::quitWhenDone)
+        .Field("lapLimit", &AutoMenuPlayer::lapLimit);
 }
 
 bool AutoMenuPlayer::ParsePlan(std::string_view text, std::vector<PlanEntry>& plan,
@@ -112,6 +113,7 @@ void AutoMenuPlayer::SetPlan(std::vector<PlanEntry> plan) {
     mPlan = std::move(plan);
     mEntry = 0;
     mLapsBegun = 0;
+    mLapsInAll = 0;
     mSelect.clear();
     if (!mPlan.empty()) mSelect.append("Select").append(mPlan.front().scene);
 }
@@ -197,11 +199,20 @@ void AutoMenuPlayer::Tapped(const std::string& message) {
     if (message == mSelect || message == "CloseTutorial" || message == "NextRound" ||
         message == "RetryStage") {
         ++mLapsBegun;
+        // The last lap of all: this entry ends with it and no other follows.
+        if (lapLimit > 0 && ++mLapsInAll >= lapLimit) {
+            mPlan[mEntry].laps = mLapsBegun;
+            mPlan.resize(mEntry + 1);
+        }
         return;
     }
     if (message != "ReturnStageSelect" && message != "GotoTitle") return;
     ++mEntry;
     mLapsBegun = 0;
+    // Laps still to play in all: the stages again from the first (the tutorial only once).
+    const size_t firstStage = mPlan.front().scene == kTutorialScene ? 1 : 0;
+    if (isPlanDone() && lapLimit > 0 && mLapsInAll < lapLimit && firstStage < mPlan.size())
+        mEntry = firstStage;
     if (isPlanDone()) {
         engine::Log::Info("bot: the plan's last stage is played");
         mSelect.clear();

@@ -48,6 +48,9 @@ public:
     float giveUpAfter = 900.0f;
     // With a plan: end the program once it is played.
     bool quitWhenDone = true;
+    // With a plan: laps to play in all (0: no limit), so that a game over that ends an entry
+    // early does not shorten a long run; the plan ends with the lap that reaches it.
+    int lapLimit = 0;
 
     void Update() override;
     static void Reflect(engine::TypeBuilder<AutoMenuPlayer>& b);
@@ -81,6 +84,7 @@ private:
     std::string mSelect;  // "SelectStNN" of the entry being played
     size_t mEntry = 0;
     int mLapsBegun = 0;
+    int mLapsInAll = 0;
     float mLapFor = 0.0f;
     float mIdleFor = 0.0f;
     float mDoneFor = 0.0f;
