@@ -1,0 +1,82 @@
+// The program with a plan for the bot: a headless run from the title through the plan's stages
+// ends by itself once they are played; plans and their companions that make no sense are
+// refused before anything runs; long runs can log their memory.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunProgram(const std::string& args) {
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ") +
+                            EDO_RUNNER_EXE + " " + args + " >/dev/null 2>&1";
+    const int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+std::vector<std::string> LogLines(const fs::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+class AutoplayPlanTest : public ::testing::Test {
+protected:
+    std::string Headless(const std::string& extra) const {
+        return "--headless --seed 1 --fixed-dt 0.016667 --data-dir " + dir.str() + " --log-file " +
+               log().string() + " " + extra;
+    }
+    fs::path log() const { return dir.path() / "log.txt"; }
+    edo::test::TempDir dir;
+};
+
+TEST_F(AutoplayPlanTest, AHeadlessRunPlaysThePlanFromTheTitleAndEndsByItself) {
+    // No --frames: the plan decides how long the run is.
+    ASSERT_EQ(RunProgram(Headless("--autoplay --autoplay-plan Tutorial,St02 --log-memory 600")), 0);
+    std::vector<std::string> loads;
+    int memoryLines = 0;
+    bool ended = false;
+    const std::regex memory(R"(memory: frame \d+, rss [1-9]\d* kB, peak [1-9]\d* kB)");
+    for (const std::string& l : LogLines(log())) {
+        if (const size_t at = l.find("LoadNextScene:"); at != std::string::npos)
+            loads.push_back(l.substr(at + 14));
+        if (std::regex_search(l, memory)) ++memoryLines;
+        if (l.find("bot: the plan is played") != std::string::npos) ended = true;
+    }
+    EXPECT_EQ(loads, (std::vector<std::string>{"Tutorial", "StageSelect", "St02", "StageSelect"}));
+    EXPECT_TRUE(ended);
+    EXPECT_GE(memoryLines, 5) << "two laps run well over 3000 frames";
+}
+
+TEST_F(AutoplayPlanTest, PlansThatMakeNoSenseAreRefused) {
+    const char* refused[] = {
+        "--autoplay-plan St01",                          // no bot to follow it
+        "--autoplay --autoplay-plan St09",               // no such stage
+        "--autoplay --autoplay-plan St01,Tutorial",      // the tutorial only from the title
+        "--autoplay --autoplay-plan St01x0",             // no laps
+        "--autoplay --autoplay-plan St01 --scene St02",  // the plan starts at the title
+        "--autoplay --autoplay-laps 5",                  // a limit of laps needs a plan
+        "--autoplay --autoplay-plan St01 --autoplay-laps 0",
+        "--log-memory 0",
+    };
+    for (const char* args : refused) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(RunProgram(Headless(args)), 2);
+        EXPECT_FALSE(fs::exists(dir.path() / "stage.dat")) << "nothing ran";
+    }
+}
+
+}  // namespace
