@@ -344,6 +344,10 @@ int RunHeadless(engine::Engine& eng, const Options& o, InputSource& src) {
         eng.Tick(dt);
         if (o.autoplay) joiner.AfterFrame();
         LogMemory(o);
+        // SDL turns SIGINT and SIGTERM into a quit event; without a window nothing else would
+        // read it, and a stopped run (Ctrl+C, timeout, kill) would go on and never save.
+        SDL_PumpEvents();
+        if (SDL_HasEvent(SDL_QUIT)) engine::Platform::Quit();
     }
     engine::Frame::SetInputHook({});
     return PlannedBotGaveUp() ? 1 : RunStatus(eng);
