@@ -1,15 +1,20 @@
 // The program with a plan for the bot: a headless run from the title through the plan's stages
 // ends by itself once they are played; plans and their companions that make no sense are
-// refused before anything runs; long runs can log their memory.
+// refused before anything runs; long runs can log their memory, and a long run stopped by a
+// signal ends as a finished one does (and so saves).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
@@ -76,6 +81,47 @@ TEST_F(AutoplayPlanTest, PlansThatMakeNoSenseAreRefused) {
         SCOPED_TRACE(args);
         EXPECT_EQ(RunProgram(Headless(args)), 2);
         EXPECT_FALSE(fs::exists(dir.path() / "stage.dat")) << "nothing ran";
+    }
+}
+
+TEST_F(AutoplayPlanTest, AHeadlessRunStoppedByASignalEndsAndSaves) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        fs::remove(log());
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            const std::string data = dir.str(), logFile = log().string();
+            ::execl(EDO_RUNNER_EXE, EDO_RUNNER_EXE, "--headless", "--autoplay", "--autoplay-plan",
+                    "St01x999", "--fixed-dt", "0.016667", "--data-dir", data.c_str(), "--log-file",
+                    logFile.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Once the first lap is under way the run would go on for hours by itself.
+        bool started = false;
+        for (int i = 0; i < 3000 && !started; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (const std::string& l : LogLines(log()))
+                started = started || l.find("LoadNextScene:St01") != std::string::npos;
+        }
+        EXPECT_TRUE(started);
+        ::kill(pid, sig);
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 3000 && done == 0; ++i) {
+            done = ::waitpid(pid, &status, WNOHANG);
+            if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (done == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the run went on after the signal";
+            continue;
+        }
+        // Ended by the program itself, not by the signal, and not as a failed run.
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 }
 
