@@ -20,7 +20,7 @@ namespace {
 constexpr std::string_view kTutorialScene = "Tutorial";
 constexpr std::string_view kStageScenes[] = {"St01", "St02", "St03", "St04"};
 constexpr int kMaxLaps = 999;
-constexpr int kMaxWanted = 16;
+constexpr int kMaxWanted = 24;  // more than all of Wanted()'s choices together
 // A fade and a scene load take a second or two; a tap that has not left its scene by then
 // did not land.
 constexpr float kLeaveWithin = 20.0f;
