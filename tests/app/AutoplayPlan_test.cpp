@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -64,6 +65,43 @@ TEST_F(AutoplayPlanTest, AHeadlessRunPlaysThePlanFromTheTitleAndEndsByItself) {
     EXPECT_EQ(loads, (std::vector<std::string>{"Tutorial", "StageSelect", "St02", "StageSelect"}));
     EXPECT_TRUE(ended);
     EXPECT_GE(memoryLines, 5) << "two laps run well over 3000 frames";
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The bot's taps are input like a finger's: the recording of a planned run, replayed without
+// the bot, comes to the same scenes, laps and save files.
+TEST_F(AutoplayPlanTest, APlannedRunRecordedReplaysWithoutTheBotToTheSameRun) {
+    const fs::path played = dir.path() / "played", replayed = dir.path() / "replayed";
+    const fs::path rec = dir.path() / "input.txt";
+    const std::string common = "--headless --seed 4 --fixed-dt 0.016667 ";
+    ASSERT_EQ(
+        RunProgram(common + "--autoplay --autoplay-plan Tutorial,St03,St01+retire --data-dir " +
+                   played.string() + " --log-file " + played.string() + ".log --record " +
+                   rec.string()),
+        0);
+    ASSERT_EQ(RunProgram(common + "--data-dir " + replayed.string() + " --log-file " +
+                         replayed.string() + ".log --replay " + rec.string()),
+              0);
+    auto flow = [](const fs::path& logFile) {
+        std::vector<std::string> out;
+        const std::regex line(R"((LoadNextScene:\w+|stage clear: .*|game over: .*))");
+        for (const std::string& l : LogLines(logFile)) {
+            std::smatch m;
+            if (std::regex_search(l, m, line)) out.push_back(m[1]);
+        }
+        return out;
+    };
+    const std::vector<std::string> original = flow(played.string() + ".log");
+    EXPECT_EQ(std::count(original.begin(), original.end(), "LoadNextScene:StageSelect"), 3);
+    EXPECT_EQ(flow(replayed.string() + ".log"), original);
+    for (const char* file : {"system.dat", "player.dat", "stage.dat", "click.dat", "flags.dat"})
+        EXPECT_EQ(ReadAll(replayed / file), ReadAll(played / file)) << file;
 }
 
 TEST_F(AutoplayPlanTest, PlansThatMakeNoSenseAreRefused) {
