@@ -74,6 +74,9 @@ struct Options {
     int block = -1;
     bool autoplay = false;
     std::string afterGameOver = "select";
+    std::string autoplayPlan;
+    int autoplayLaps = 0;
+    int logMemory = 0;
     std::string record;
     std::string replay;
     std::string screenshot;
@@ -302,8 +305,10 @@ std::string GameOverChoice(const Options& o) {
 
 class AutoPlayerJoiner {
 public:
-    explicit AutoPlayerJoiner(std::string gameOverChoice = "ReturnStageSelect")
-        : mGameOverChoice(std::move(gameOverChoice)) {}
+    // `planned`: a bot of its own works the menus, so the ninja's bot leaves the results to it.
+    explicit AutoPlayerJoiner(std::string gameOverChoice = "ReturnStageSelect",
+                              bool planned = false)
+        : mGameOverChoice(std::move(gameOverChoice)), mPlanned(planned) {}
     void AfterFrame() {
         const std::string& active = engine::SceneManager::GetActiveSceneName();
         // A next lap loads the same scene again: its ninja is a new one.
@@ -317,7 +322,7 @@ public:
         engine::GameObject* ninja = engine::World::Get().Find("Ninja");
         if (!ninja) return;
         if (!ninja->GetComponent<edo::AutoPlayer>()) ninja->AddComponent<edo::AutoPlayer>();
-        if (!ninja->GetComponent<edo::AutoMenuPlayer>())
+        if (!mPlanned && !ninja->GetComponent<edo::AutoMenuPlayer>())
             ninja->AddComponent<edo::AutoMenuPlayer>()->gameOverChoice = mGameOverChoice;
         mJoined = ninja;
         mSearchFrames = 0;
@@ -325,27 +330,72 @@ public:
 
 private:
     std::string mGameOverChoice;
+    bool mPlanned = false;
     static constexpr int kSearchFrames = 300;
     std::string mScene;
     engine::Ref<engine::GameObject> mJoined;
     int mSearchFrames = 0;
 };
 
+// --autoplay-plan: a bot that outlives every scene works the menus by the plan, from the title.
+engine::Ref<edo::AutoMenuPlayer> gPlannedBot;
+
+void StartPlannedBot(const Options& o) {
+    if (!o.autoplay || o.autoplayPlan.empty()) return;
+    std::vector<edo::AutoMenuPlayer::PlanEntry> plan;
+    std::string error;
+    edo::AutoMenuPlayer::ParsePlan(o.autoplayPlan, plan, error);  // checked with the options
+    engine::GameObject* go = engine::World::Get().CreateGameObject("AutoMenuPlayer");
+    engine::World::Get().DontDestroyOnLoad(go);
+    auto* bot = go->AddComponent<edo::AutoMenuPlayer>();
+    bot->gameOverChoice = GameOverChoice(o);
+    bot->SetPlan(std::move(plan));
+    bot->lapLimit = o.autoplayLaps;
+    gPlannedBot = engine::Ref<edo::AutoMenuPlayer>(bot);
+}
+
+bool PlannedBotGaveUp() {
+    const edo::AutoMenuPlayer* bot = gPlannedBot.Get();
+    return bot && bot->gaveUp();
+}
+
+// --log-memory: the process's resident and peak memory, every so many frames, for long runs.
+void LogMemory(const Options& o) {
+    if (o.logMemory <= 0 || engine::Time::frameCount() % o.logMemory != 0) return;
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return;
+    long rss = -1, peak = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        std::sscanf(line, "VmRSS: %ld", &rss);
+        std::sscanf(line, "VmHWM: %ld", &peak);
+    }
+    std::fclose(f);
+    engine::Log::Info("memory: frame {}, rss {} kB, peak {} kB", engine::Time::frameCount(), rss,
+                      peak);
+}
+
 int RunHeadless(engine::Engine& eng, const Options& o, InputSource& src) {
     const float dt = o.fixedDt > 0.0f ? o.fixedDt : 1.0f / 60.0f;
-    const int frames = FramesToRun(o, src, 600);
+    // A plan's run ends when the plan is played.
+    const int frames = FramesToRun(o, src, o.autoplayPlan.empty() ? 600 : -1);
     engine::Frame::SetInputHook([&src] {
         const int64_t n = engine::Time::frameCount();
         src.platform.BeginFrame(n);
         src.Deliver(n);
     });
-    AutoPlayerJoiner joiner(GameOverChoice(o));
-    for (int i = 0; i < frames && !engine::Platform::quitRequested(); ++i) {
+    AutoPlayerJoiner joiner(GameOverChoice(o), !o.autoplayPlan.empty());
+    for (int i = 0; (frames < 0 || i < frames) && !engine::Platform::quitRequested(); ++i) {
         eng.Tick(dt);
         if (o.autoplay) joiner.AfterFrame();
+        LogMemory(o);
+        // SDL turns SIGINT and SIGTERM into a quit event; without a window nothing else would
+        // read it, and a stopped run (Ctrl+C, timeout, kill) would go on and never save.
+        SDL_PumpEvents();
+        if (SDL_HasEvent(SDL_QUIT)) engine::Platform::Quit();
     }
     engine::Frame::SetInputHook({});
-    return RunStatus(eng);
+    return PlannedBotGaveUp() ? 1 : RunStatus(eng);
 }
 
 bool OpenWindow(Window& w, int width, int height) {
@@ -437,7 +487,7 @@ int RunWindowed(engine::Engine& eng, const Options& o, const Window& w, InputSou
     });
     const int frames = FramesToRun(o, src, -1);
     auto last = std::chrono::steady_clock::now();
-    AutoPlayerJoiner joiner(GameOverChoice(o));
+    AutoPlayerJoiner joiner(GameOverChoice(o), !o.autoplayPlan.empty());
     engine::QualityStepDown stepDown;
     for (int i = 0; (frames < 0 || i < frames) && !engine::Platform::quitRequested(); ++i) {
         auto now = std::chrono::steady_clock::now();
@@ -447,10 +497,11 @@ int RunWindowed(engine::Engine& eng, const Options& o, const Window& w, InputSou
         if (o.fixedDt <= 0.0f) stepDown.AddFrame(dt);
         eng.Tick(dt);
         if (o.autoplay) joiner.AfterFrame();
+        LogMemory(o);
     }
     engine::Frame::SetRenderHook({});
     engine::Frame::SetInputHook({});
-    return screenshotFailed ? 1 : RunStatus(eng);
+    return screenshotFailed || PlannedBotGaveUp() ? 1 : RunStatus(eng);
 }
 
 }  // namespace
@@ -493,6 +544,25 @@ int main(int argc, char** argv) {
                    "With --autoplay: what the bot taps on a game over's results")
         ->check(CLI::IsMember({"select", "retry"}))
         ->needs(autoplay);
+    app.add_option("--autoplay-plan", o.autoplayPlan,
+                   "With --autoplay: play the front end from the title, stage by stage, and "
+                   "end; e.g. \"Tutorial,St01x3,St02x2+retire\" (xN laps; +retire: leave "
+                   "the last through the pause menu)")
+        ->check([](const std::string& v) -> std::string {
+            std::vector<edo::AutoMenuPlayer::PlanEntry> entries;
+            std::string error;
+            return edo::AutoMenuPlayer::ParsePlan(v, entries, error) ? "" : error;
+        })
+        ->needs(autoplay)
+        ->excludes("--scene");
+    app.add_option("--autoplay-laps", o.autoplayLaps,
+                   "With --autoplay-plan: end after this many laps in all, repeating the plan's "
+                   "stages as needed")
+        ->check(CLI::PositiveNumber)
+        ->needs("--autoplay-plan");
+    app.add_option("--log-memory", o.logMemory,
+                   "Log the resident and peak memory every FRAMES frames")
+        ->check(CLI::PositiveNumber);
     auto* record = app.add_option("--record", o.record, "Write every frame's input to FILE");
     auto* replay = app.add_option(
         "--replay", o.replay,
@@ -621,11 +691,13 @@ int main(int argc, char** argv) {
                 if (window.window) UpdateScreen(window, source.platform);
                 source.platform.BeginFrame(0);
                 source.Deliver(0);
-                if (!StartGame(o))
+                if (!StartGame(o)) {
                     status = 1;
-                else
+                } else {
+                    StartPlannedBot(o);
                     status = o.headless ? RunHeadless(eng, o, source)
                                         : RunWindowed(eng, o, window, source);
+                }
             }
         } catch (const std::exception& e) {
             engine::Log::Error("the run stopped: {}", e.what());
