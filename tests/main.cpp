@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/runtime/EngineTypes.h"
 #include "game/GameTypes.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
+    engine::GraphicsDevice::KeepDriverLoaded();
     // Quiet on the console; tests read what they need through LogCapture.
     engine::Log::Init(engine::LogLevel::Off, true);
     engine::RegisterEngineTypes();

@@ -622,6 +622,17 @@ void GraphicsDevice::PrepareWindow(Api api) {
     SetContextAttributes(api == Api::Auto ? Api::GLES3 : api);
 }
 
+bool GraphicsDevice::KeepDriverLoaded() {
+    // Both are counted by SDL and never given back: the video subsystem and the GL library stay
+    // until the process ends.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(SDL_Window* window, std::string& error) {
     return Create(window, Options{}, error);
 }

@@ -38,6 +38,12 @@ public:
     // made; the window needs SDL_WINDOW_OPENGL. Some drivers fix the depth buffer with the window.
     static void PrepareWindow(Api api = Api::Auto);
 
+    // Loads the GL driver for the rest of the process, so that destroying the last window does
+    // not unload it. For processes that make and destroy many devices (the tests): reloading
+    // costs time, and the leak checker's tracer crashes reading the thread-local storage that
+    // an unloaded driver leaves behind. False when there is no GL driver to load.
+    static bool KeepDriverLoaded();
+
     // A device on the window, or null with the reason.
     static std::unique_ptr<GraphicsDevice> Create(SDL_Window* window, std::string& error);
     static std::unique_ptr<GraphicsDevice> Create(SDL_Window* window, const Options& options,
