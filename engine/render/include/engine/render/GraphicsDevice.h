@@ -39,9 +39,8 @@ public:
     static void PrepareWindow(Api api = Api::Auto);
 
     // Loads the GL driver for the rest of the process, so that destroying the last window does
-    // not unload it. For processes that make and destroy many devices (the tests): reloading
-    // costs time, and the leak checker's tracer crashes reading the thread-local storage that
-    // an unloaded driver leaves behind. False when there is no GL driver to load.
+    // not unload it. For processes that make and destroy many devices (the tests), which
+    // otherwise load and unload the driver with every one. False when there is no GL driver.
     static bool KeepDriverLoaded();
 
     // A device on the window, or null with the reason.
