@@ -131,10 +131,13 @@ TEST_F(AutoplayPlanTest, AHeadlessRunStoppedByASignalEndsAndSaves) {
         if (pid == 0) {
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            const std::string data = dir.str(), logFile = log().string();
-            ::execl(EDO_RUNNER_EXE, EDO_RUNNER_EXE, "--headless", "--autoplay", "--autoplay-plan",
-                    "St01x999", "--fixed-dt", "0.016667", "--data-dir", data.c_str(), "--log-file",
-                    logFile.c_str(), static_cast<char*>(nullptr));
+            // Through the shell, since the program may be a command (a cross build runs it under
+            // its emulator); `exec` leaves the program itself at this pid to take the signal.
+            const std::string command = std::string("exec ") + EDO_RUNNER_EXE +
+                                        " --headless --autoplay --autoplay-plan St01x999"
+                                        " --fixed-dt 0.016667 --data-dir '" +
+                                        dir.str() + "' --log-file '" + log().string() + "'";
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         // Once the first lap is under way the run would go on for hours by itself.
