@@ -13,14 +13,10 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "StagePlay.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputInjector.h"
-#include "engine/input/PlatformInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/GraphicsDevice.h"
@@ -28,37 +24,15 @@
 #include "engine/render/StaticBatch.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
-#include "engine/runtime/Frame.h"
 #include "game/GameTypes.h"
-#include "game/core/Game.h"
-#include "game/player/AutoPlayer.h"
-#include "game/player/NinjaPlayer.h"
 
 namespace {
 
-const char* const kStages[] = {"St01", "St02", "St03", "St04", "Tutorial"};
-constexpr float kDt = 1.0f / 60.0f;
-constexpr int kMidLapFrames = 2400;  // forty seconds in, about halfway along the course
+using edo::bench::kMidLapFrames;
+using edo::bench::kStages;
+constexpr float kDt = edo::bench::kStageDt;
 constexpr std::array<float, 5> kCuts = {100.0f, 200.0f, 300.0f, 400.0f,
                                         0.0f};  // 0: the scene's own
-
-bool StartStage(engine::Engine& eng, const char* stage) {
-    if (!engine::SceneManager::LoadSceneNow("Title")) return false;
-    eng.Tick(kDt);
-    edo::Game* game = edo::Game::Instance();
-    if (!game) return false;
-    game->SetNowRound(0);
-    game->LoadNextScene(stage);
-    for (int i = 0; i < 600; ++i) {
-        eng.Tick(kDt);
-        if (engine::SceneManager::GetActiveSceneName() != stage) continue;
-        engine::GameObject* ninja = eng.world().Find("Ninja");
-        if (!ninja) return false;
-        ninja->AddComponent<edo::AutoPlayer>();
-        return true;
-    }
-    return false;
-}
 
 // Where the triangles in view lie: those of prop-set cells (or whole small sets) and of merged
 // batches whose boxes lie wholly beyond `far` in view depth, against all of each in view. What
@@ -136,22 +110,10 @@ void BM_FarShare(benchmark::State& state) {
         state.SkipWithError(("no GL context: " + error).c_str());
         return;
     }
-    engine::PlatformInput platform;
-    platform.SetScreen(width, height, width, height, 96.0f);
-    engine::Frame::SetInputHook([&platform] {
-        platform.BeginFrame(engine::Time::frameCount());
-        engine::InputInjector::Drain(platform);
-        engine::Input::Apply(platform.frame());
-    });
-    const bool started = StartStage(eng, scene);
-    engine::GameObject* runner = started ? eng.world().Find("Ninja") : nullptr;
-    auto* ninja = runner ? runner->GetComponent<edo::NinjaPlayer>() : nullptr;
-    if (started)
-        for (int i = 0; i < kMidLapFrames; ++i) {
-            if (ninja) ninja->SetNinjaLife(ninja->NinjaLifeMax());
-            eng.Tick(kDt);
-        }
-    engine::Frame::SetInputHook(nullptr);
+    edo::bench::StagePlay play(width, height);
+    const bool started = play.Start(eng, scene);
+    if (started) play.PlayOn(eng, kMidLapFrames);
+    play.Stop();
     engine::Camera* main = started ? engine::Camera::main() : nullptr;
     if (!main) {
         state.SkipWithError("the stage did not start with its camera");

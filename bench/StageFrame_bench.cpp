@@ -16,51 +16,22 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
+#include "StagePlay.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputInjector.h"
-#include "engine/input/PlatformInput.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
-#include "engine/runtime/Frame.h"
 #include "engine/sprite/SpriteRenderer.h"
 #include "game/GameTypes.h"
-#include "game/core/Game.h"
-#include "game/player/AutoPlayer.h"
 #include "game/player/NinjaCamera.h"
-#include "game/player/NinjaPlayer.h"
 
 namespace {
 
-const char* const kStages[] = {"St01", "St02", "St03", "St04", "Tutorial"};
-constexpr float kDt = 1.0f / 60.0f;
-// Forty seconds into the lap, about halfway along the course.
-constexpr int kMidLapFrames = 2400;
-
-// Starts the stage as the program does (title first, then the game's own switch), so that a lap
-// runs; with `bot`, the bot plays it through the platform's input path.
-bool StartStage(engine::Engine& eng, const char* stage, bool bot, int lapIndex) {
-    if (!engine::SceneManager::LoadSceneNow("Title")) return false;
-    eng.Tick(kDt);
-    edo::Game* game = edo::Game::Instance();
-    if (!game) return false;
-    game->SetNowRound(lapIndex);
-    game->LoadNextScene(stage);
-    for (int i = 0; i < 600; ++i) {
-        eng.Tick(kDt);
-        if (engine::SceneManager::GetActiveSceneName() != stage) continue;
-        engine::GameObject* ninja = eng.world().Find("Ninja");
-        if (!ninja) return false;
-        if (bot) ninja->AddComponent<edo::AutoPlayer>();
-        return true;
-    }
-    return false;
-}
+using edo::bench::kMidLapFrames;
+using edo::bench::kStages;
+constexpr float kDt = edo::bench::kStageDt;
 
 // The placed enemies still in the scene, of every kind.
 int CountEnemies(engine::World& world) {
@@ -97,24 +68,11 @@ void BM_RenderStageFrame(benchmark::State& state) {
         state.SkipWithError(("no GL context: " + error).c_str());
         return;
     }
-    engine::PlatformInput platform;
-    platform.SetScreen(1280, 720, 1280, 720, 96.0f);
-    engine::Frame::SetInputHook([&platform] {
-        platform.BeginFrame(engine::Time::frameCount());
-        engine::InputInjector::Drain(platform);
-        engine::Input::Apply(platform.frame());
-    });
-    const bool started = StartStage(eng, scene, midLap, lapIndex);
-    // The bot does not fight: its life is filled again every frame, so that it reaches the
-    // middle of the course however many enemies hit it on the way.
+    edo::bench::StagePlay play(1280, 720);
+    const bool started = play.Start(eng, scene, midLap, lapIndex);
+    if (started) play.PlayOn(eng, midLap ? kMidLapFrames : 90);
+    play.Stop();
     engine::GameObject* runner = started ? eng.world().Find("Ninja") : nullptr;
-    auto* ninja = runner ? runner->GetComponent<edo::NinjaPlayer>() : nullptr;
-    if (started)
-        for (int i = 0, n = midLap ? kMidLapFrames : 90; i < n; ++i) {
-            if (ninja) ninja->SetNinjaLife(ninja->NinjaLifeMax());
-            eng.Tick(kDt);
-        }
-    engine::Frame::SetInputHook(nullptr);
     if (!started) {
         state.SkipWithError("the stage did not start");
         return;
@@ -223,22 +181,11 @@ void BM_StageFramePasses(benchmark::State& state) {
         state.SkipWithError(("no GL context: " + error).c_str());
         return;
     }
-    engine::PlatformInput platform;
-    platform.SetScreen(1280, 720, 1280, 720, 96.0f);
-    engine::Frame::SetInputHook([&platform] {
-        platform.BeginFrame(engine::Time::frameCount());
-        engine::InputInjector::Drain(platform);
-        engine::Input::Apply(platform.frame());
-    });
-    const bool started = StartStage(eng, scene, midLap, 0);
+    edo::bench::StagePlay play(1280, 720);
+    const bool started = play.Start(eng, scene, midLap);
+    if (started) play.PlayOn(eng, midLap ? kMidLapFrames : 90);
+    play.Stop();
     engine::GameObject* runner = started ? eng.world().Find("Ninja") : nullptr;
-    auto* ninja = runner ? runner->GetComponent<edo::NinjaPlayer>() : nullptr;
-    if (started)
-        for (int i = 0, n = midLap ? kMidLapFrames : 90; i < n; ++i) {
-            if (ninja) ninja->SetNinjaLife(ninja->NinjaLifeMax());
-            eng.Tick(kDt);
-        }
-    engine::Frame::SetInputHook(nullptr);
     engine::Camera* main = engine::Camera::main();
     engine::GameObject* bgObject = started ? eng.world().Find("BGCamera") : nullptr;
     engine::Camera* bg = bgObject ? bgObject->GetComponent<engine::Camera>() : nullptr;

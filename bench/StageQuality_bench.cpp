@@ -17,48 +17,22 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
+#include "StagePlay.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputInjector.h"
-#include "engine/input/PlatformInput.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Frame.h"
 #include "engine/sprite/SpriteRenderer.h"
 #include "engine/sprite/UICamera.h"
-#include "game/core/Game.h"
-#include "game/player/AutoPlayer.h"
-#include "game/player/NinjaPlayer.h"
 
 namespace {
 
 using Level = engine::RenderQuality::Level;
 
-const char* const kStages[] = {"St01", "St02", "St03", "St04", "Tutorial"};
-constexpr float kDt = 1.0f / 60.0f;
-// Forty seconds into the lap, about halfway along the course, as the stage frame's benchmark.
-constexpr int kMidLapFrames = 2400;
+using edo::bench::kMidLapFrames;
+using edo::bench::kStages;
+constexpr float kDt = edo::bench::kStageDt;
 constexpr std::array<Level, 3> kLevels = {Level::Low, Level::Medium, Level::High};
-
-bool StartStage(engine::Engine& eng, const char* stage) {
-    if (!engine::SceneManager::LoadSceneNow("Title")) return false;
-    eng.Tick(kDt);
-    edo::Game* game = edo::Game::Instance();
-    if (!game) return false;
-    game->LoadNextScene(stage);
-    for (int i = 0; i < 600; ++i) {
-        eng.Tick(kDt);
-        if (engine::SceneManager::GetActiveSceneName() != stage) continue;
-        engine::GameObject* ninja = eng.world().Find("Ninja");
-        if (!ninja) return false;
-        ninja->AddComponent<edo::AutoPlayer>();
-        return true;
-    }
-    return false;
-}
 
 // Apart, and never inlined, so that callgrind can count the measured frames alone.
 [[gnu::noinline]] void DrawMeasuredFrame(engine::GraphicsDevice& dev) {
@@ -92,24 +66,11 @@ void BM_StageQuality(benchmark::State& state) {
     engine::GraphicsDevice& dev = *device;
     dev.SetOverlayCallback([&dev] { engine::SpriteRenderer::Draw(dev); });
     engine::UICamera::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-    engine::PlatformInput platform;
-    platform.SetScreen(width, height, width, height, 96.0f);
-    engine::Frame::SetInputHook([&platform] {
-        platform.BeginFrame(engine::Time::frameCount());
-        engine::InputInjector::Drain(platform);
-        engine::Input::Apply(platform.frame());
-    });
-    const bool started = StartStage(eng, scene);
+    edo::bench::StagePlay play(width, height);
+    const bool started = play.Start(eng, scene);
+    if (started) play.PlayOn(eng, kMidLapFrames);
     engine::GameObject* runner = started ? eng.world().Find("Ninja") : nullptr;
-    auto* ninja = runner ? runner->GetComponent<edo::NinjaPlayer>() : nullptr;
-    if (started)
-        for (int i = 0; i < kMidLapFrames; ++i) {
-            // Life filled again every frame, so the bot reaches the middle whatever hits it.
-            if (ninja) ninja->SetNinjaLife(ninja->NinjaLifeMax());
-            eng.Tick(kDt);
-        }
     if (!started || !runner) {
-        engine::Frame::SetInputHook(nullptr);
         state.SkipWithError("the stage did not start");
         return;
     }
@@ -141,7 +102,7 @@ void BM_StageQuality(benchmark::State& state) {
             viewWidth[k] = dev.viewWidth();
         }
     }
-    engine::Frame::SetInputHook(nullptr);
+    play.Stop();
     const double high = Median(ms[2]);
     for (size_t k = 0; k < kLevels.size(); ++k) {
         const std::string n = engine::RenderQuality::Name(kLevels[k]);
