@@ -66,6 +66,7 @@ json FaceSet(const std::vector<BakedFace>& faces) {
     set["type"] = "PropSet";
     set["mesh"] = "quad";
     set["material"] = json{{"shader", "Diffuse"}, {"color", json::array({1, 1, 1, 1})}};
+    set["occluder"] = true;  // solid faces: what lies behind them is left out of the view
     set["parts"] = parts;
     json o;
     o["name"] = "Faces";

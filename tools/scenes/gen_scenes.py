@@ -156,7 +156,7 @@ def bake_group(children, light):
     if rows:
         out.append({'name': 'BakedFaces', 'components': [
             {'type': 'PropSet', 'mesh': 'quad', 'material': {'shader': 'Diffuse'},
-             'parts': rows}]})
+             'occluder': True, 'parts': rows}]})
     return out
 
 def lerp(a, b, t):
@@ -857,10 +857,11 @@ def stage_scene(name, builder, look, seed):
         # The follow camera starts where its first frame puts it, behind and above the ninja.
         # Close behind and looking down at the ninja, it needs a wide view to show the course
         # ahead and some sky. It keeps the backdrop's picture (clears only depth) and draws
-        # every layer but the backdrop's.
+        # every layer but the backdrop's, leaving out what the street's houses hide.
         {'name': 'NinjaCamera', 'tag': 'MainCamera', 'position': [-2, 2.38, -27.1],
          'components': [{'type': 'Camera', 'fieldOfView': 68, 'nearClipPlane': 0.3,
                          'farClipPlane': MAIN_FAR, 'depth': 0, 'clearFlags': 3,
+                         'occlusionCulling': True,
                          'cullingMask': ~(1 << BG_LAYER), 'backgroundColor': rs['clearColor']},
                         {'type': 'Rigidbody', 'isKinematic': True},
                         {'type': 'BoxCollider', 'isTrigger': True, 'size': [0.4, 0.4, 0.4]},

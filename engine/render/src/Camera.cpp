@@ -24,7 +24,9 @@ void Camera::Reflect(TypeBuilder<Camera>& b) {
         .Field("rect", &Camera::rect)
         .Field("cullingMask", &Camera::cullingMask)
         .Field("orthographic", &Camera::orthographic)
-        .Field("orthographicSize", &Camera::orthographicSize);
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("occlusionCulling", &Camera::occlusionCulling)
+        .Field("occluderRange", &Camera::occluderRange);
 }
 
 void Camera::OnEnable() {

@@ -111,6 +111,47 @@ void DrawList::Clear() {
     if (mByMeshUsed) std::fill(mByMesh.begin(), mByMesh.end(), kNone);
     mByMeshUsed = 0;
     mCulled = 0;
+    mOccluded = 0;
+    mOcclusionOn = false;
+}
+
+bool DrawList::Seen(const Frustum& frustum, const Bounds& box) {
+    if (!frustum.Intersects(box)) {
+        ++mCulled;
+        return false;
+    }
+    if (mOcclusionOn && mOcclusion.Hidden(box)) {
+        ++mCulled;
+        ++mOccluded;
+        return false;
+    }
+    return true;
+}
+
+void DrawList::DrawOccluders(const Camera& camera, const Frustum& frustum) {
+    const float range = camera.occluderRange;
+    for (const PropSet* s : PropSet::allEnabled()) {
+        if (!s->visible || s->mOccluderFaces.empty() || s->mGroups.empty()) continue;
+        const int layer = s->gameObject()->layer();
+        if (!camera.DrawsLayer(layer)) continue;
+        const glm::mat4 model = s->transform().localToWorldMatrix();
+        if (!frustum.Intersects(s->mBounds.Transformed(model))) continue;
+        // A face in the way of the focus is drawn thinned, and what lies behind it shows.
+        const bool mayThin = MayThin(layer);
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        for (const PropSet::OccluderFace& f : s->mOccluderFaces) {
+            const glm::vec3 centre(model * glm::vec4(f.centre, 1.0f));
+            if (glm::distance(centre, mEye) - f.radius > range) continue;
+            glm::vec3 c[4];
+            Bounds box;
+            for (int k = 0; k < 4; ++k) {
+                c[k] = glm::vec3(model * glm::vec4(f.corners[mirrored ? (4 - k) % 4 : k], 1.0f));
+                box.Encapsulate(c[k]);
+            }
+            if (mayThin && InTheWay(box, mEye, mFocus, mFocusRadius, mFocusMargin)) continue;
+            mOcclusion.AddFace(c[0], c[1], c[2], c[3]);
+        }
+    }
 }
 
 bool DrawList::InTheWay(const Bounds& box, const glm::vec3& eye, const glm::vec3& focus,
@@ -260,15 +301,17 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
         mFadeEnd = length > mFocusMargin ? 1.0f - mFocusMargin / length : 0.0f;
     }
     const float shadowDistance = RenderSettings::shadowDistance();
+    if (camera.occlusionCulling && !camera.orthographic) {
+        mOcclusion.Begin(mViewProjection, aspect, camera.nearClipPlane);
+        DrawOccluders(camera, frustum);
+        mOcclusionOn = !mOcclusion.empty();
+    }
 
     for (StaticBatch* b : StaticBatch::allEnabled()) {
         for (const StaticBatch::Group& g : b->mGroups) {
             if (!camera.DrawsLayer(g.layer)) continue;
             mMayThin = MayThin(g.layer);
-            if (!frustum.Intersects(g.bounds)) {
-                ++mCulled;
-                continue;
-            }
+            if (!Seen(frustum, g.bounds)) continue;
             Add(g.mesh.get(), glm::mat4(1.0f), &g.material, g.shader, textures.Handle(g.texture),
                 g.bounds);
         }
@@ -278,13 +321,17 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
         if (!camera.DrawsLayer(s->gameObject()->layer())) continue;
         mMayThin = MayThin(s->gameObject()->layer());
         const glm::mat4 model = s->transform().localToWorldMatrix();
-        if (!frustum.Intersects(s->mBounds.Transformed(model))) {
-            ++mCulled;
-            continue;
-        }
+        if (!Seen(frustum, s->mBounds.Transformed(model))) continue;
         for (const PropSet::Group& g : s->mGroups) {
             const uint32_t texture = textures.Handle(g.texture);
             if (g.cells.empty()) {
+                // A set's other groups may lie elsewhere (one colour here, one there).
+                if (mOcclusionOn && s->mGroups.size() > 1 &&
+                    mOcclusion.Hidden(g.mesh->bounds.Transformed(model))) {
+                    ++mCulled;
+                    ++mOccluded;
+                    continue;
+                }
                 AddInstance(g.mesh.get(), model, &g.material, g.shader, texture,
                             g.mesh->bounds.Transformed(model));
                 continue;
@@ -294,20 +341,21 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
             const size_t cellCount = g.cells.size();
             size_t i = 0;
             while (i < cellCount) {
-                if (!frustum.Intersects(g.cells[i].bounds.Transformed(model))) {
-                    ++mCulled;
+                if (!Seen(frustum, g.cells[i].bounds.Transformed(model))) {
                     ++i;
                     continue;
                 }
                 const size_t first = i;
                 Bounds run;
+                run.Encapsulate(g.cells[i++].bounds.Transformed(model));
+                size_t end = i;  // one past the run's last cell
                 while (i < cellCount) {
-                    const Bounds b = g.cells[i].bounds.Transformed(model);
-                    if (!frustum.Intersects(b)) break;
+                    const Bounds b = g.cells[i++].bounds.Transformed(model);
+                    if (!Seen(frustum, b)) break;
                     run.Encapsulate(b);
-                    ++i;
+                    end = i;
                 }
-                if (first == 0 && i == cellCount) {
+                if (first == 0 && end == cellCount) {
                     AddInstance(g.mesh.get(), model, &g.material, g.shader, texture,
                                 g.mesh->bounds.Transformed(model));
                     break;
@@ -315,7 +363,8 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
                 Add(g.mesh.get(), model, &g.material, g.shader, texture, run);
                 Draw& d = mDraws.back();
                 d.firstIndex = g.cells[first].firstIndex;
-                d.indexCount = g.cells[i - 1].firstIndex + g.cells[i - 1].indexCount - d.firstIndex;
+                d.indexCount =
+                    g.cells[end - 1].firstIndex + g.cells[end - 1].indexCount - d.firstIndex;
             }
         }
     }
@@ -327,10 +376,7 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
         mMayThin = MayThin(mr->gameObject()->layer());
         const glm::mat4 model = mr->transform().localToWorldMatrix();
         const Bounds bounds = mesh->bounds.Transformed(model);
-        if (!frustum.Intersects(bounds)) {
-            ++mCulled;
-            continue;
-        }
+        if (!Seen(frustum, bounds)) continue;
         if (mr->blobShadow && glm::distance(bounds.center(), eye) > shadowDistance) continue;
         Add(mesh, model, &mr->material, ShaderFor(*mr), TextureFor(*mr, textures), bounds);
     }

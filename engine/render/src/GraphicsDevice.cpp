@@ -420,6 +420,7 @@ struct GraphicsDevice::Impl {
         SetPassFromSettings(settings);
         cameraDraws.Collect(cam, v.aspect(), textures);
         stats.culled += cameraDraws.culled();
+        stats.occluded += cameraDraws.occluded();
         gl.SetDepthTest(true);
         DrawAll(cameraDraws);
     }
@@ -508,6 +509,7 @@ struct GraphicsDevice::Impl {
         cameraDraws.Collect(over, v.aspect(), textures);
         underDraws.Collect(under, v.aspect(), textures);
         stats.culled += cameraDraws.culled() + underDraws.culled();
+        stats.occluded += cameraDraws.occluded() + underDraws.occluded();
         instanceValues.clear();
         AppendInstances(cameraDraws);
         const size_t underInstances = instanceValues.size();

@@ -74,11 +74,17 @@ uint64_t HashOf(const Mesh* source, ShaderKind shader, bool plain, bool split,
     return h;
 }
 
-// The cell of a part, counted from the set's lowest part along its longer side (x or z); a set
-// no longer than a cell is not split, so a small set (a character's joint) stays whole.
+// The cell of a part on a grid of kCellSize squares over x and z, counted from the set's lowest
+// part; a set no longer than a cell either way is not split, so a small set (a character's joint)
+// stays whole. Cells are numbered across the shorter side first: the cells of one line along the
+// longer side follow one another, so that the cells a view takes in along that line are one run
+// of indices. A view down a course (the town spread across it, or houses along both sides) takes
+// in a contiguous stretch of each line, and there are few lines across the shorter side.
 struct Cells {
     glm::vec2 origin{0.0f};
-    bool alongX = false, alongZ = false;
+    int lines = 1;    // across the shorter side
+    int perLine = 1;  // along the longer side
+    bool longerIsX = false;
 
     Cells(const PropRows& parts, bool split) {
         if (!split || parts.count() == 0) return;
@@ -89,16 +95,22 @@ struct Cells {
             hi = glm::max(hi, p);
         }
         origin = lo;
-        // Along the longer side only: a course runs one way, and its view takes in both sides
-        // of the way at once, so cells across it would add draws and cull little.
         const glm::vec2 extent = hi - lo;
-        alongX = extent.x > PropSet::kCellSize && extent.x > extent.y;
-        alongZ = extent.y > PropSet::kCellSize && !alongX;
+        if (extent.x <= PropSet::kCellSize && extent.y <= PropSet::kCellSize) return;
+        longerIsX = extent.x > extent.y;
+        const auto count = [](float e) {
+            return static_cast<int>(std::floor(e / PropSet::kCellSize)) + 1;
+        };
+        lines = count(longerIsX ? extent.y : extent.x);
+        perLine = count(longerIsX ? extent.x : extent.y);
     }
     int Of(const float* row) const {
-        if (alongX) return static_cast<int>(std::floor((row[0] - origin.x) / PropSet::kCellSize));
-        if (alongZ) return static_cast<int>(std::floor((row[2] - origin.y) / PropSet::kCellSize));
-        return 0;
+        const auto at = [](float v, float o, int n) {
+            return std::clamp(static_cast<int>(std::floor((v - o) / PropSet::kCellSize)), 0, n - 1);
+        };
+        const int x = at(row[0], origin.x, longerIsX ? perLine : lines);
+        const int z = at(row[2], origin.y, longerIsX ? lines : perLine);
+        return longerIsX ? z * perLine + x : x * perLine + z;
     }
 };
 
@@ -283,8 +295,48 @@ void PropSet::Prepare() {
         g.material.color = m.color * g.partColor;
 }
 
+namespace {
+
+// The occluding faces of a set's rows: each face of the shape (a quad, or a box's six), where the
+// row is opaque and the face wide enough both ways.
+void MakeOccluderFaces(const Mesh& shape, const PropRows& parts,
+                       std::vector<PropSet::OccluderFace>& out) {
+    out.clear();
+    const size_t faces = shape.vertices.size() / 4;
+    for (size_t i = 0; i < parts.count(); ++i) {
+        const float* r = parts.row(i);
+        if (r[12] != 1.0f) continue;
+        const glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(r[0], r[1], r[2])) *
+                            glm::mat4_cast(Transform::EulerToQuat(glm::vec3(r[6], r[7], r[8]))) *
+                            glm::scale(glm::mat4(1.0f), glm::vec3(r[3], r[4], r[5]));
+        const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
+        for (size_t f = 0; f < faces; ++f) {
+            PropSet::OccluderFace face{};
+            for (size_t k = 0; k < 4; ++k) {
+                // A mirroring scale turns the corners' order around; the merge reverses its
+                // triangles likewise, so the drawn front stays the front.
+                const size_t src = mirrored ? (4 - k) % 4 : k;
+                face.corners[k] =
+                    glm::vec3(m * glm::vec4(shape.vertices[f * 4 + src].position, 1.0f));
+            }
+            const glm::vec3* c = face.corners;
+            if (glm::length(c[1] - c[0]) < PropSet::kMinOccluderSide ||
+                glm::length(c[3] - c[0]) < PropSet::kMinOccluderSide)
+                continue;
+            face.centre = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+            face.radius = 0.0f;
+            for (const glm::vec3& p : face.corners)
+                face.radius = std::max(face.radius, glm::length(p - face.centre));
+            out.push_back(face);
+        }
+    }
+}
+
+}  // namespace
+
 void PropSet::Build() {
     mGroups.clear();
+    mOccluderFaces.clear();
     mMerged.reset();
     mBounds = Bounds{};
     mBuiltMesh = mesh;
@@ -302,6 +354,10 @@ void PropSet::Build() {
     const bool split =
         shader != ShaderKind::Sprite && material.renderQueue < DrawList::kFirstBlendedQueue;
     mMerged = FindOrMerge(*src, shader, mBuiltPlain, split, parts);
+    // Faces that hide what is behind them: shapes made of whole quads, drawn solid.
+    const bool solidShape = mesh == "quad" || mesh == "box";
+    const bool solidLook = split && shader != ShaderKind::VertexColorCutout;
+    if (occluder && solidShape && solidLook) MakeOccluderFaces(*src, parts, mOccluderFaces);
     for (const MergedProps::Shape& shape : mMerged->shapes) {
         Group g;
         g.material = material;

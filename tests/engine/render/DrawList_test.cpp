@@ -595,3 +595,70 @@ TEST_F(DrawListTest, ScenerySeenInTheWayOfTheFocusIsThinnedAndCopiesInTheWayDraw
                                                    {"copy in the way", 1},
                                                    {"copy in the way joined", 0}}));
 }
+
+// A camera that culls by occlusion leaves out what lies wholly behind an occluding set's faces,
+// and counts it; a face that is not drawn solid towards the eye hides nothing.
+TEST_F(DrawListTest, WhatLiesWhollyBehindAnOccludingFaceIsLeftOut) {
+    struct Case {
+        const char* what;
+        bool cameraCulls = true;
+        bool occluder = true;
+        float turn = 0.0f;   // the wall's turn about y, degrees: 180 shows the eye its back
+        float alpha = 1.0f;  // the wall's row
+        int queue = 2000;
+        bool focusBehind = false;  // the wall stands in the way of the camera's focus
+        bool hiddenDrawn;
+    } cases[] = {
+        {.what = "behind an occluding wall", .hiddenDrawn = false},
+        {.what = "the camera does not cull by occlusion",
+         .cameraCulls = false,
+         .hiddenDrawn = true},
+        {.what = "the set does not occlude", .occluder = false, .hiddenDrawn = true},
+        {.what = "the wall turned away", .turn = 180.0f, .hiddenDrawn = true},
+        {.what = "a see-through row", .alpha = 0.5f, .hiddenDrawn = true},
+        {.what = "a blended wall", .queue = 3000, .hiddenDrawn = true},
+        {.what = "the wall thinned in the way of the focus",
+         .focusBehind = true,
+         .hiddenDrawn = true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewWorld();
+        camera->occlusionCulling = c.cameraCulls;
+        // A quad 8 across at z 10 (its front faces -z, the eye), a box behind its middle, one
+        // rising above it, and a long set of three cells behind it: the first wholly behind
+        // the wall, the second with a tower seen above it, the third beyond the far plane.
+        GameObject* wallGo = world().CreateGameObject("wall");
+        wallGo->transform().SetPosition({0, 0, 10});
+        wallGo->transform().SetEulerAngles({0, c.turn, 0});
+        auto* wall = wallGo->AddComponent<engine::PropSet>();
+        wall->mesh = "quad";
+        wall->occluder = c.occluder;
+        wall->material.renderQueue = c.queue;
+        wall->parts.Add({0, 0, 0}, {8, 8, 1}, {0, 0, 0}, {1, 1, 1, c.alpha});
+        Add({.name = "hidden", .at = {0, 0, 30}});
+        Add({.name = "rising above", .at = {0, 15, 30}});
+        GameObject* rowGo = world().CreateGameObject("houses behind");
+        auto* row = rowGo->AddComponent<engine::PropSet>();
+        for (float z = 20; z < 20 + 3 * engine::PropSet::kCellSize; z += 8)
+            row->parts.Add({0, 0, z}, {0.5f, 0.5f, 0.5f}, {0, 0, 0}, {1, 1, 1, 1});
+        row->parts.Add({0, 60, 100}, {0.5f, 0.5f, 0.5f}, {0, 0, 0}, {1, 1, 1, 1});
+        if (c.focusBehind) camera->SetFocus({0, 0, 30});
+        Collect();
+        const Names order = Order();
+        const auto drawn = [&](const char* name) {
+            return std::find(order.begin(), order.end(), name) != order.end();
+        };
+        EXPECT_EQ(drawn("hidden"), c.hiddenDrawn);
+        EXPECT_TRUE(drawn("rising above"));
+        EXPECT_EQ(list.occluded(), c.hiddenDrawn ? 0 : 2) << "the box and the first cell";
+        const auto& cells = row->groups()[0].cells;
+        ASSERT_EQ(cells.size(), 3u);
+        const auto at = std::find(order.begin(), order.end(), "houses behind");
+        ASSERT_NE(at, order.end());
+        const DrawList::Draw& houses = list[static_cast<size_t>(at - order.begin())];
+        EXPECT_EQ(houses.firstIndex, cells[c.hiddenDrawn ? 0 : 1].firstIndex);
+        EXPECT_EQ(houses.indexCount,
+                  cells[1].indexCount + (c.hiddenDrawn ? cells[0].indexCount : 0));
+    }
+}

@@ -28,6 +28,11 @@ public:
     int cullingMask = -1;                    // bit n draws layer n
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view's height, in world units
+    // Leaves out what lies wholly behind the occluding prop sets' faces near the eye
+    // (OcclusionBuffer); perspective views only.
+    bool occlusionCulling = false;
+    // How far from the eye a face may lie and still occlude: farther ones cover little.
+    float occluderRange = 160.0f;
 
     static void Reflect(TypeBuilder<Camera>& b);
 

@@ -24,11 +24,13 @@
 #include <vector>
 
 #include "engine/render/Bounds.h"
+#include "engine/render/OcclusionBuffer.h"
 #include "engine/render/ShaderKind.h"
 
 namespace engine {
 
 class Camera;
+class Frustum;
 class Mesh;
 class MeshRenderer;
 struct Material;
@@ -92,6 +94,10 @@ public:
     // Batch groups, prop sets, prop cells and renderers outside the view volume in the last
     // Collect.
     int culled() const { return mCulled; }
+    // Of those, the ones wholly behind the occluding faces (a camera that culls by occlusion).
+    int occluded() const { return mOccluded; }
+    // The occluding faces drawn into the last Collect's occlusion picture.
+    const OcclusionBuffer& occlusion() const { return mOcclusion; }
     // The camera's matrices of the last Collect (identity for the screen).
     const glm::mat4& view() const { return mView; }
     const glm::mat4& viewProjection() const { return mViewProjection; }
@@ -125,6 +131,10 @@ private:
         return mFocusOn && layer >= 0 && layer < 32 &&
                ((static_cast<uint32_t>(mThinnedLayers) >> layer) & 1u);
     }
+    // Draws the occluding prop sets' faces near the eye into mOcclusion.
+    void DrawOccluders(const Camera& camera, const Frustum& frustum);
+    // In view: inside the frustum and not wholly behind an occluder; counts what is not.
+    bool Seen(const Frustum& frustum, const Bounds& box);
     // Lays the instances of each joined draw side by side.
     void GatherInstances();
 
@@ -156,6 +166,9 @@ private:
     glm::vec4 mFocusInView{0.0f};
     float mFadeEnd = 0.0f;
     int mCulled = 0;
+    int mOccluded = 0;
+    bool mOcclusionOn = false;
+    OcclusionBuffer mOcclusion;
 };
 
 }  // namespace engine

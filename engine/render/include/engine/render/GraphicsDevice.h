@@ -31,6 +31,7 @@ public:
         int drawCalls = 0;
         int triangles = 0;
         int culled = 0;    // renderers and batches outside a camera's view volume
+        int occluded = 0;  // of those, the ones wholly behind occluding faces
         int glErrors = 0;  // GL errors seen at the end of the frame
     };
 

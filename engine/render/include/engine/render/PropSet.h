@@ -18,6 +18,11 @@
 // side, x or z), and each mesh draws only its run of cells in view. The set is culled by the
 // object's layer, active state and box, then a long mesh cell by cell; `visible` hides it.
 //
+// A set of "quad" or "box" parts marked `occluder` hides what lies behind its faces from a camera
+// that culls by occlusion: its opaque parts' faces (rows of alpha 1, at least kMinOccluderSide
+// on each side) are drawn into the camera's OcclusionBuffer before its draws are listed. Only
+// for faces drawn solid: the material must be opaque and keep every pixel.
+//
 // Sets of the same mesh, shader and rows (the copies of one template) share their merged
 // meshes, made once however many copies there are, so that the device can draw the copies of a
 // mesh and material in one instanced call.
@@ -85,10 +90,23 @@ public:
 
     std::string mesh = "box";
     PropRows parts;
+    bool occluder = false;
+
+    // Faces narrower than this either way occlude nothing worth the test.
+    static constexpr float kMinOccluderSide = 1.0f;
+
+    // One face that may occlude, in the object's space: corners clockwise seen from its front,
+    // and the sphere around it.
+    struct OccluderFace {
+        glm::vec3 corners[4];
+        glm::vec3 centre;
+        float radius;
+    };
 
     static void Reflect(TypeBuilder<PropSet>& b) {
         b.Field("mesh", &PropSet::mesh);
         b.Field("parts", &PropSet::parts);
+        b.Field("occluder", &PropSet::occluder);
     }
 
     ~PropSet() override;
@@ -110,6 +128,9 @@ public:
     // Around every part, in the object's space; empty before Build.
     const Bounds& bounds() const { return mBounds; }
 
+    // The faces that occlude, made by Build; empty unless the set may occlude.
+    const std::vector<OccluderFace>& occluderFaces() const { return mOccluderFaces; }
+
     // Merges made and still held by some set: for tests of the sharing.
     static size_t sharedMergeCount();
 
@@ -117,6 +138,7 @@ private:
     friend class DrawList;
 
     std::vector<Group> mGroups;
+    std::vector<OccluderFace> mOccluderFaces;
     std::shared_ptr<const MergedProps> mMerged;  // what the groups' meshes came from
     Bounds mBounds;
     std::string mBuiltMesh;
