@@ -115,6 +115,15 @@ void DrawList::Clear() {
     mOcclusionOn = false;
 }
 
+bool DrawList::Far(const Bounds& box, float width) const {
+    if (mFarScale <= 0.0f || box.empty()) return false;
+    // The box's nearest view depth: its centre's less its half-extents along the view.
+    const glm::vec3 row(mDepthRow);
+    const float nearest = glm::dot(row, box.center()) + mDepthRow.w -
+                          glm::dot(glm::abs(row), (box.max - box.min) * 0.5f);
+    return nearest > width * mFarScale;
+}
+
 bool DrawList::Seen(const Frustum& frustum, const Bounds& box) {
     if (!frustum.Intersects(box)) {
         ++mCulled;
@@ -301,6 +310,7 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
         mFadeEnd = length > mFocusMargin ? 1.0f - mFocusMargin / length : 0.0f;
     }
     const float shadowDistance = RenderSettings::shadowDistance();
+    mFarScale = camera.orthographic ? 0.0f : projection[1][1] / (2.0f * kFarSize);
     if (camera.occlusionCulling && !camera.orthographic) {
         mOcclusion.Begin(mViewProjection, aspect, camera.nearClipPlane);
         DrawOccluders(camera, frustum);
@@ -322,49 +332,64 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
         mMayThin = MayThin(s->gameObject()->layer());
         const glm::mat4 model = s->transform().localToWorldMatrix();
         if (!Seen(frustum, s->mBounds.Transformed(model))) continue;
+        // Widths in the object's space, times its largest scale.
+        const glm::mat3 linear(model);
+        const float scale =
+            std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
         for (const PropSet::Group& g : s->mGroups) {
             const uint32_t texture = textures.Handle(g.texture);
             if (g.cells.empty()) {
+                const Bounds bounds = g.mesh->bounds.Transformed(model);
                 // A set's other groups may lie elsewhere (one colour here, one there).
-                if (mOcclusionOn && s->mGroups.size() > 1 &&
-                    mOcclusion.Hidden(g.mesh->bounds.Transformed(model))) {
+                if (mOcclusionOn && s->mGroups.size() > 1 && mOcclusion.Hidden(bounds)) {
                     ++mCulled;
                     ++mOccluded;
                     continue;
                 }
-                AddInstance(g.mesh.get(), model, &g.material, g.shader, texture,
-                            g.mesh->bounds.Transformed(model));
+                const bool far = g.farMesh && Far(bounds, g.width * scale);
+                AddInstance(far ? g.farMesh.get() : g.mesh.get(), model, &g.material, g.shader,
+                            texture, bounds);
                 continue;
             }
-            // A mesh laid out cell by cell: each run of neighbouring cells in view is one draw of
-            // its indices, and the whole mesh where every cell is in view.
+            // A mesh laid out cell by cell: each run of neighbouring cells in view, all near or
+            // all far, is one draw of its indices, and the whole mesh where every cell is in view
+            // alike.
             const size_t cellCount = g.cells.size();
+            const auto farAt = [&](size_t i, const Bounds& b) {
+                return g.farMesh && Far(b, g.cells[i].width * scale);
+            };
             size_t i = 0;
             while (i < cellCount) {
-                if (!Seen(frustum, g.cells[i].bounds.Transformed(model))) {
+                const Bounds b = g.cells[i].bounds.Transformed(model);
+                if (!Seen(frustum, b)) {
                     ++i;
                     continue;
                 }
+                const bool far = farAt(i, b);
                 const size_t first = i;
-                Bounds run;
-                run.Encapsulate(g.cells[i++].bounds.Transformed(model));
-                size_t end = i;  // one past the run's last cell
+                Bounds run = b;
+                size_t end = ++i;  // one past the run's last cell
                 while (i < cellCount) {
-                    const Bounds b = g.cells[i++].bounds.Transformed(model);
-                    if (!Seen(frustum, b)) break;
-                    run.Encapsulate(b);
-                    end = i;
+                    const Bounds next = g.cells[i].bounds.Transformed(model);
+                    if (!Seen(frustum, next)) {
+                        ++i;
+                        break;
+                    }
+                    if (farAt(i, next) != far) break;  // in view: it starts the next run
+                    run.Encapsulate(next);
+                    end = ++i;
                 }
+                const Mesh* mesh = far ? g.farMesh.get() : g.mesh.get();
+                const std::vector<PropCell>& cells = far ? g.farCells : g.cells;
                 if (first == 0 && end == cellCount) {
-                    AddInstance(g.mesh.get(), model, &g.material, g.shader, texture,
-                                g.mesh->bounds.Transformed(model));
+                    AddInstance(mesh, model, &g.material, g.shader, texture,
+                                mesh->bounds.Transformed(model));
                     break;
                 }
-                Add(g.mesh.get(), model, &g.material, g.shader, texture, run);
+                Add(mesh, model, &g.material, g.shader, texture, run);
                 Draw& d = mDraws.back();
-                d.firstIndex = g.cells[first].firstIndex;
-                d.indexCount =
-                    g.cells[end - 1].firstIndex + g.cells[end - 1].indexCount - d.firstIndex;
+                d.firstIndex = cells[first].firstIndex;
+                d.indexCount = cells[end - 1].firstIndex + cells[end - 1].indexCount - d.firstIndex;
             }
         }
     }
@@ -377,6 +402,10 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
         const glm::mat4 model = mr->transform().localToWorldMatrix();
         const Bounds bounds = mesh->bounds.Transformed(model);
         if (!Seen(frustum, bounds)) continue;
+        // Its box's width across x and z holds the shape's round whichever way it is turned.
+        if (const Mesh* far = mr->ResolvedFarMesh();
+            far && Far(bounds, std::max(bounds.size().x, bounds.size().z)))
+            mesh = far;
         if (mr->blobShadow && glm::distance(bounds.center(), eye) > shadowDistance) continue;
         Add(mesh, model, &mr->material, ShaderFor(*mr), TextureFor(*mr, textures), bounds);
     }

@@ -95,8 +95,7 @@ Mesh Stairs() {
     return m;
 }
 
-Mesh Cylinder() {
-    constexpr int kSegments = 24;
+Mesh CylinderOf(int kSegments) {
     const float r = kHalf;
     const float pi = 3.14159265358979f;
     Mesh m;
@@ -127,6 +126,15 @@ Mesh Cylinder() {
         m.AddTriangle({0, -1, 0}, b1, b0, {0.5f, 0.5f}, capUv(b1), capUv(b0));
     }
     return m;
+}
+
+Mesh Cylinder() {
+    return CylinderOf(24);
+}
+
+// Far off, a round of eight sides differs from one of 24 by under a twelfth of its width.
+Mesh FarCylinder() {
+    return CylinderOf(8);
 }
 
 // A hipped roof with a concave profile: steep near the ridge, flatter toward the eaves, which
@@ -201,6 +209,16 @@ bool MeshLibrary::Add(const std::string& name, Mesh mesh) {
     m->RecalculateBounds();
     lib.meshes.emplace(name, std::move(m));
     return true;
+}
+
+const Mesh* MeshLibrary::FarVersion(std::string_view name) {
+    if (name != "cylinder") return nullptr;
+    static const Mesh* far = [] {
+        auto* m = new Mesh(FarCylinder());  // never destroyed, as the library's meshes
+        m->RecalculateBounds();
+        return m;
+    }();
+    return far;
 }
 
 const std::vector<std::string>& MeshLibrary::builtInNames() {

@@ -30,6 +30,7 @@ const Mesh* MeshRenderer::ResolvedMesh() {
     if (!mResolved.meshDone || mResolved.meshName != mesh) {
         mResolved.meshName = mesh;
         mResolved.mesh = MeshLibrary::Find(mesh);
+        mResolved.farMesh = mResolved.mesh ? MeshLibrary::FarVersion(mesh) : nullptr;
         mResolved.meshDone = true;
     }
     return mResolved.mesh;

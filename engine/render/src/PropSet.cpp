@@ -44,6 +44,7 @@ struct MergedProps {
         glm::vec4 partColor{1.0f};
         bool colorsInVertices = false;
         std::vector<PropCell> cells;
+        float width = 0.0f;
     };
     std::vector<Shape> shapes;
     Bounds bounds;
@@ -167,6 +168,10 @@ std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, boo
             lastCell[gi] = cell;
         }
         PropCell& run = runs.back();
+        const glm::vec3 extent = src.bounds.size();
+        const float width = std::max(std::abs(r[3]) * extent.x, std::abs(r[5]) * extent.z);
+        run.width = std::max(run.width, width);
+        shapes[gi].width = std::max(shapes[gi].width, width);
 
         const glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(r[0], r[1], r[2])) *
                             glm::mat4_cast(Transform::EulerToQuat(glm::vec3(r[6], r[7], r[8]))) *
@@ -338,6 +343,7 @@ void PropSet::Build() {
     mGroups.clear();
     mOccluderFaces.clear();
     mMerged.reset();
+    mFarMerged.reset();
     mBounds = Bounds{};
     mBuiltMesh = mesh;
     mBuiltMaterial = material;
@@ -354,6 +360,9 @@ void PropSet::Build() {
     const bool split =
         shader != ShaderKind::Sprite && material.renderQueue < DrawList::kFirstBlendedQueue;
     mMerged = FindOrMerge(*src, shader, mBuiltPlain, split, parts);
+    // Opaque parts of a shape with a far version merge it too, laid out as the full one.
+    const Mesh* farSrc = split ? MeshLibrary::FarVersion(mesh) : nullptr;
+    mFarMerged = farSrc ? FindOrMerge(*farSrc, shader, mBuiltPlain, split, parts) : nullptr;
     // Faces that hide what is behind them: shapes made of whole quads, drawn solid.
     const bool solidShape = mesh == "quad" || mesh == "box";
     const bool solidLook = split && shader != ShaderKind::VertexColorCutout;
@@ -371,6 +380,12 @@ void PropSet::Build() {
         }
         g.mesh = shape.mesh;
         if (shape.cells.size() > 1) g.cells = shape.cells;
+        g.width = shape.width;
+        if (mFarMerged) {
+            const MergedProps::Shape& far = mFarMerged->shapes[mGroups.size()];
+            g.farMesh = far.mesh;
+            if (shape.cells.size() > 1) g.farCells = far.cells;
+        }
         mGroups.push_back(std::move(g));
     }
     mBounds = mMerged->bounds;

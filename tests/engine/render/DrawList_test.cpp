@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PropSet.h"
 #include "engine/render/RenderSettings.h"
@@ -661,4 +662,74 @@ TEST_F(DrawListTest, WhatLiesWhollyBehindAnOccludingFaceIsLeftOut) {
         EXPECT_EQ(houses.indexCount,
                   cells[1].indexCount + (c.hiddenDrawn ? cells[0].indexCount : 0));
     }
+}
+
+// A shape with a far version draws it where it is narrower on screen than DrawList::kFarSize:
+// this camera sees a width of 1 so beyond a depth of 50. A long set switches cell by cell.
+TEST_F(DrawListTest, ShapesSmallOnScreenDrawTheirFarVersion) {
+    const engine::Mesh* cylinder = engine::MeshLibrary::Find("cylinder");
+    const engine::Mesh* far = engine::MeshLibrary::FarVersion("cylinder");
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(engine::MeshLibrary::FarVersion("box"), nullptr);
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+        const char* mesh;
+        float scale;
+        bool farDrawn;
+    } cases[] = {
+        {"near", {0, 0, 20}, "cylinder", 1.0f, false},
+        {"far", {0, 0, 80}, "cylinder", 1.0f, true},
+        {"far but wide", {0, 0, 80}, "cylinder", 2.0f, false},
+        {"far box", {0, 0, 80}, "box", 1.0f, false},
+    };
+    for (const bool orthographic : {false, true}) {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        NewWorld();
+        camera->orthographic = orthographic;
+        camera->orthographicSize = 10.0f;
+        for (const Case& c : cases)
+            Add({.name = c.name, .at = c.at, .mesh = c.mesh, .scale = c.scale});
+        Collect();
+        for (const Case& c : cases) {
+            const auto at = std::find_if(renderers.begin(), renderers.end(), [&](auto* r) {
+                return r->gameObject()->name() == c.name;
+            });
+            const DrawList::Draw* d = nullptr;
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i].material == &(*at)->material) d = &list[i];
+            ASSERT_NE(d, nullptr) << c.name;
+            const bool wantFar = c.farDrawn && !orthographic;
+            EXPECT_EQ(d->mesh == far, wantFar) << c.name;
+            if (!wantFar && std::string(c.mesh) == "cylinder") {
+                EXPECT_EQ(d->mesh, cylinder) << c.name;
+            }
+        }
+    }
+
+    // Cylinders one wide every 8 along z from 0: the first cell (0 .. 63) is drawn in full, the
+    // second (from 64) in the far version, the rest lie beyond the far plane.
+    NewWorld();
+    GameObject* go = world().CreateGameObject("trunks");
+    auto* set = go->AddComponent<engine::PropSet>();
+    set->mesh = "cylinder";
+    for (float z = 0; z < 4 * engine::PropSet::kCellSize; z += 8)
+        set->parts.Add({0, 0, z}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1, 1});
+    Collect();
+    ASSERT_EQ(set->groups().size(), 1u);
+    const engine::PropSet::Group& g = set->groups()[0];
+    ASSERT_EQ(g.cells.size(), 4u);
+    ASSERT_EQ(g.farCells.size(), 4u);
+    std::vector<const DrawList::Draw*> draws;
+    for (size_t i = 0; i < list.size(); ++i)
+        draws.push_back(&list[i]);
+    ASSERT_EQ(draws.size(), 2u);
+    if (draws[0]->mesh != g.mesh.get()) std::swap(draws[0], draws[1]);
+    EXPECT_EQ(draws[0]->mesh, g.mesh.get());
+    EXPECT_EQ(draws[0]->firstIndex, g.cells[0].firstIndex);
+    EXPECT_EQ(draws[0]->indexCount, g.cells[0].indexCount);
+    EXPECT_EQ(draws[1]->mesh, g.farMesh.get());
+    EXPECT_EQ(draws[1]->firstIndex, g.farCells[1].firstIndex);
+    EXPECT_EQ(draws[1]->indexCount, g.farCells[1].indexCount);
+    EXPECT_LT(g.farCells[1].indexCount, g.cells[1].indexCount / 2);
 }

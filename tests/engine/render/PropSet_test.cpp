@@ -104,7 +104,8 @@ TEST_F(PropSetLoadTest, ACopyHasTheRowsOfTheOriginal) {
 }
 
 // Sets of the same mesh, shader and rows share one merge (without any device); a set whose rows
-// or mesh differ merges its own, and a merge goes with the last set holding it.
+// or mesh differ merges its own (and its shape's far version, if it has one), and a merge goes
+// with the last set holding it.
 TEST_F(PropSetLoadTest, CopiesShareTheirMergeAndADifferentSetMergesItsOwn) {
     const size_t before = PropSet::sharedMergeCount();
     auto* go = world().CreateGameObject("props");
@@ -122,7 +123,12 @@ TEST_F(PropSetLoadTest, CopiesShareTheirMergeAndADifferentSetMergesItsOwn) {
     EXPECT_EQ(set->groups()[0].mesh, copy->groups()[0].mesh);
     EXPECT_NE(set->groups()[0].mesh, other->groups()[0].mesh);
     EXPECT_NE(set->groups()[0].mesh, cylinders->groups()[0].mesh);
-    EXPECT_EQ(PropSet::sharedMergeCount(), before + 3);
+    // The cylinders merge their shape's far version as well; boxes have none.
+    EXPECT_EQ(set->groups()[0].farMesh, nullptr);
+    ASSERT_NE(cylinders->groups()[0].farMesh, nullptr);
+    EXPECT_LT(cylinders->groups()[0].farMesh->triangleCount(),
+              cylinders->groups()[0].mesh->triangleCount() / 2);
+    EXPECT_EQ(PropSet::sharedMergeCount(), before + 4);
     // Each copy keeps its own material: one fading does not fade the other.
     copy->material.color = {1, 1, 1, 0.5f};
     copy->Prepare();

@@ -38,6 +38,10 @@ struct Material;
 class DrawList {
 public:
     static constexpr int kFirstBlendedQueue = 2500;
+    // A shape with a far version (MeshLibrary::FarVersion) draws it where the shape is narrower
+    // than this share of the view's height: about 7 pixels of a 720-line view, 11 of 1080, where
+    // eight sides for a round are within half a pixel of 24.
+    static constexpr float kFarSize = 0.01f;
 
     struct Draw {
         const Mesh* mesh;
@@ -133,6 +137,8 @@ private:
     }
     // Draws the occluding prop sets' faces near the eye into mOcclusion.
     void DrawOccluders(const Camera& camera, const Frustum& frustum);
+    // Whether something this wide (world units) at the box is narrower on screen than kFarSize.
+    bool Far(const Bounds& box, float width) const;
     // In view: inside the frustum and not wholly behind an occluder; counts what is not.
     bool Seen(const Frustum& frustum, const Bounds& box);
     // Lays the instances of each joined draw side by side.
@@ -167,6 +173,9 @@ private:
     float mFadeEnd = 0.0f;
     int mCulled = 0;
     int mOccluded = 0;
+    // A width times this is the depth beyond which it is narrower than kFarSize on screen; 0 for
+    // a view that draws nothing far (orthographic).
+    float mFarScale = 0.0f;
     bool mOcclusionOn = false;
     OcclusionBuffer mOcclusion;
 };

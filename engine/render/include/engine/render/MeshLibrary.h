@@ -19,6 +19,10 @@ public:
     // False (and nothing changes) when the name is taken: a drawn mesh must stay as it was.
     static bool Add(const std::string& name, Mesh mesh);
     static const std::vector<std::string>& builtInNames();
+    // A built-in shape's simpler version, for where it is drawn small (see DrawList::kFarSize):
+    // the same box and the same outline across x and z to within a small share of its width,
+    // with fewer triangles. Null for a shape that has none.
+    static const Mesh* FarVersion(std::string_view name);
 };
 
 }  // namespace engine

@@ -31,6 +31,11 @@ public:
     // The mesh its name names now (null for an unknown name); looked up again only after the
     // name changed.
     const Mesh* ResolvedMesh();
+    // Its simpler version for where it is drawn small, or null; resolved with ResolvedMesh.
+    const Mesh* ResolvedFarMesh() {
+        ResolvedMesh();
+        return mResolved.farMesh;
+    }
 
 private:
     friend class DrawList;
@@ -40,6 +45,7 @@ private:
     struct Resolved {
         std::string meshName;
         const Mesh* mesh = nullptr;
+        const Mesh* farMesh = nullptr;  // the shape's simpler version, if it has one
         bool meshDone = false;
         std::string shaderName;
         ShaderKind shader = ShaderKind::Diffuse;

@@ -64,6 +64,9 @@ struct PropCell {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     Bounds bounds;
+    // The widest of its parts across the shape's x and z, in the object's space: how near the
+    // cell may come before its parts must be drawn in full rather than in their far version.
+    float width = 0.0f;
 };
 
 class PropSet : public Renderer {
@@ -80,6 +83,11 @@ public:
         uint32_t textureDevice = 0;
         // The mesh's cells in order, where the set is longer than a cell; else empty.
         std::vector<PropCell> cells;
+        // The same rows merged from the shape's far version (MeshLibrary::FarVersion), cell for
+        // cell as `cells`, drawn where the parts are small on screen; null if the shape has none.
+        std::shared_ptr<const Mesh> farMesh;
+        std::vector<PropCell> farCells;
+        float width = 0.0f;  // the widest part, as PropCell::width
     };
 
     // Opaque sets longer than this along x or z (in the object's space) lay their merged meshes
@@ -139,7 +147,8 @@ private:
 
     std::vector<Group> mGroups;
     std::vector<OccluderFace> mOccluderFaces;
-    std::shared_ptr<const MergedProps> mMerged;  // what the groups' meshes came from
+    std::shared_ptr<const MergedProps> mMerged;     // what the groups' meshes came from
+    std::shared_ptr<const MergedProps> mFarMerged;  // and their far versions
     Bounds mBounds;
     std::string mBuiltMesh;
     Material mBuiltMaterial;
