@@ -132,9 +132,10 @@ Mesh Cylinder() {
     return CylinderOf(24);
 }
 
-// Far off, a round of eight sides differs from one of 24 by under a twelfth of its width.
+// A round of twelve sides differs from one of 24 by under a fiftieth of its width: under half a
+// pixel where it is drawn (DrawList::kFarSize), with half the triangles.
 Mesh FarCylinder() {
-    return CylinderOf(8);
+    return CylinderOf(12);
 }
 
 // A hipped roof with a concave profile: steep near the ridge, flatter toward the eaves, which

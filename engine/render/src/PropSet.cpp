@@ -35,7 +35,8 @@ struct MergedProps {
     const Mesh* source = nullptr;
     ShaderKind shader = ShaderKind::Diffuse;
     bool plain = false;
-    bool split = false;  // into cells of kCellSize, by the parts' positions
+    bool split = false;   // into cells of kCellSize, by the parts' positions
+    bool bySize = false;  // and within a cell, narrow parts apart from wide ones
     std::vector<float> rows;
     uint32_t epoch = 0;  // Mesh::remakeEpoch() when merged: an older merge may have lost its copy
 
@@ -59,7 +60,7 @@ std::unordered_multimap<uint64_t, std::weak_ptr<const MergedProps>>& Merges() {
     return table;
 }
 
-uint64_t HashOf(const Mesh* source, ShaderKind shader, bool plain, bool split,
+uint64_t HashOf(const Mesh* source, ShaderKind shader, bool plain, bool split, bool bySize,
                 const std::vector<float>& rows) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a
     auto mix = [&h](const void* data, size_t size) {
@@ -71,6 +72,7 @@ uint64_t HashOf(const Mesh* source, ShaderKind shader, bool plain, bool split,
     mix(&shader, sizeof shader);
     mix(&plain, sizeof plain);
     mix(&split, sizeof split);
+    mix(&bySize, sizeof bySize);
     mix(rows.data(), rows.size() * sizeof(float));
     return h;
 }
@@ -115,23 +117,37 @@ struct Cells {
     }
 };
 
+// Parts wider than this (across the shape's x and z) keep to runs of their own within a cell,
+// so that one wide part (a tree's canopy) does not keep the narrow ones beside it (its trunk,
+// a lantern) from their far version where they are small on screen and it is not.
+constexpr float kWidePart = 2.0f;
+
+float PartWidth(const Mesh& src, const float* r) {
+    const glm::vec3 extent = src.bounds.size();
+    return std::max(std::abs(r[3]) * extent.x, std::abs(r[5]) * extent.z);
+}
+
 std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, bool plain, bool split,
-                                         const PropRows& parts) {
+                                         bool bySize, const PropRows& parts) {
     auto merged = std::make_shared<MergedProps>();
     merged->epoch = Mesh::remakeEpoch();
     merged->source = &src;
     merged->shader = shader;
     merged->plain = plain;
     merged->split = split;
+    merged->bySize = bySize;
     merged->rows = parts.values;
     const Cells cells(parts, split);
+    const auto cellOf = [&](const float* r) {
+        return bySize ? cells.Of(r) * 2 + (PartWidth(src, r) > kWidePart ? 1 : 0) : cells.Of(r);
+    };
     // Rows cell by cell (in row order within a cell), so that each cell is one run of indices
     // in each mesh and a run of neighbouring cells in view draws as one range.
     std::vector<size_t> order(parts.count());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return cells.Of(parts.row(a)) < cells.Of(parts.row(b));
+        return cellOf(parts.row(a)) < cellOf(parts.row(b));
     });
     std::vector<int> lastCell;  // per shape
     std::vector<std::shared_ptr<Mesh>> meshes;
@@ -145,7 +161,7 @@ std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, boo
         const glm::vec4 color(r[9], r[10], r[11], r[12]);
         std::array<uint8_t, 4> bytes{};
         const bool inVertices = plain && color.a == 1.0f && VertexColorBytes(color, bytes);
-        const int cell = cells.Of(r);
+        const int cell = cellOf(r);
         size_t gi = 0;
         while (gi < shapes.size() && !vertexColors &&
                !(shapes[gi].colorsInVertices == inVertices &&
@@ -168,8 +184,7 @@ std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, boo
             lastCell[gi] = cell;
         }
         PropCell& run = runs.back();
-        const glm::vec3 extent = src.bounds.size();
-        const float width = std::max(std::abs(r[3]) * extent.x, std::abs(r[5]) * extent.z);
+        const float width = PartWidth(src, r);
         run.width = std::max(run.width, width);
         shapes[gi].width = std::max(shapes[gi].width, width);
 
@@ -209,14 +224,14 @@ std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, boo
 }
 
 std::shared_ptr<const MergedProps> FindOrMerge(const Mesh& src, ShaderKind shader, bool plain,
-                                               bool split, const PropRows& parts) {
+                                               bool split, bool bySize, const PropRows& parts) {
     auto& table = Merges();
     static size_t sweepAt = 64;
     if (table.size() >= sweepAt) {
         std::erase_if(table, [](const auto& entry) { return entry.second.expired(); });
         sweepAt = std::max<size_t>(64, table.size() * 2);
     }
-    const uint64_t hash = HashOf(&src, shader, plain, split, parts.values);
+    const uint64_t hash = HashOf(&src, shader, plain, split, bySize, parts.values);
     auto [it, end] = table.equal_range(hash);
     while (it != end) {
         std::shared_ptr<const MergedProps> m = it->second.lock();
@@ -225,11 +240,11 @@ std::shared_ptr<const MergedProps> FindOrMerge(const Mesh& src, ShaderKind shade
             continue;
         }
         if (m->source == &src && m->shader == shader && m->plain == plain && m->split == split &&
-            m->epoch == Mesh::remakeEpoch() && m->rows == parts.values)
+            m->bySize == bySize && m->epoch == Mesh::remakeEpoch() && m->rows == parts.values)
             return m;
         ++it;
     }
-    std::shared_ptr<const MergedProps> made = Merge(src, shader, plain, split, parts);
+    std::shared_ptr<const MergedProps> made = Merge(src, shader, plain, split, bySize, parts);
     table.emplace(hash, made);
     return made;
 }
@@ -359,10 +374,11 @@ void PropSet::Build() {
     // the view to cull; blended parts keep their row order.
     const bool split =
         shader != ShaderKind::Sprite && material.renderQueue < DrawList::kFirstBlendedQueue;
-    mMerged = FindOrMerge(*src, shader, mBuiltPlain, split, parts);
     // Opaque parts of a shape with a far version merge it too, laid out as the full one.
     const Mesh* farSrc = split ? MeshLibrary::FarVersion(mesh) : nullptr;
-    mFarMerged = farSrc ? FindOrMerge(*farSrc, shader, mBuiltPlain, split, parts) : nullptr;
+    const bool bySize = farSrc != nullptr;
+    mMerged = FindOrMerge(*src, shader, mBuiltPlain, split, bySize, parts);
+    mFarMerged = farSrc ? FindOrMerge(*farSrc, shader, mBuiltPlain, split, bySize, parts) : nullptr;
     // Faces that hide what is behind them: shapes made of whole quads, drawn solid.
     const bool solidShape = mesh == "quad" || mesh == "box";
     const bool solidLook = split && shader != ShaderKind::VertexColorCutout;

@@ -665,7 +665,7 @@ TEST_F(DrawListTest, WhatLiesWhollyBehindAnOccludingFaceIsLeftOut) {
 }
 
 // A shape with a far version draws it where it is narrower on screen than DrawList::kFarSize:
-// this camera sees a width of 1 so beyond a depth of 50. A long set switches cell by cell.
+// this camera sees a width of 1 so beyond a depth of about 17. A long set switches cell by cell.
 TEST_F(DrawListTest, ShapesSmallOnScreenDrawTheirFarVersion) {
     const engine::Mesh* cylinder = engine::MeshLibrary::Find("cylinder");
     const engine::Mesh* far = engine::MeshLibrary::FarVersion("cylinder");
@@ -678,10 +678,10 @@ TEST_F(DrawListTest, ShapesSmallOnScreenDrawTheirFarVersion) {
         float scale;
         bool farDrawn;
     } cases[] = {
-        {"near", {0, 0, 20}, "cylinder", 1.0f, false},
-        {"far", {0, 0, 80}, "cylinder", 1.0f, true},
-        {"far but wide", {0, 0, 80}, "cylinder", 2.0f, false},
-        {"far box", {0, 0, 80}, "box", 1.0f, false},
+        {"near", {0, 0, 12}, "cylinder", 1.0f, false},
+        {"far", {0, 0, 40}, "cylinder", 1.0f, true},
+        {"far but wide", {0, 0, 40}, "cylinder", 4.0f, false},
+        {"far box", {0, 0, 40}, "box", 1.0f, false},
     };
     for (const bool orthographic : {false, true}) {
         SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
@@ -731,5 +731,27 @@ TEST_F(DrawListTest, ShapesSmallOnScreenDrawTheirFarVersion) {
     EXPECT_EQ(draws[1]->mesh, g.farMesh.get());
     EXPECT_EQ(draws[1]->firstIndex, g.farCells[1].firstIndex);
     EXPECT_EQ(draws[1]->indexCount, g.farCells[1].indexCount);
-    EXPECT_LT(g.farCells[1].indexCount, g.cells[1].indexCount / 2);
+    EXPECT_LE(g.farCells[1].indexCount, g.cells[1].indexCount / 2);
+
+    // A wide part (a canopy) keeps to a run of its own, so the narrow one beside it (its trunk)
+    // still takes the far version where it is small and the canopy is not.
+    NewWorld();
+    GameObject* grove = world().CreateGameObject("grove");
+    auto* tree = grove->AddComponent<engine::PropSet>();
+    tree->mesh = "cylinder";
+    tree->parts.Add({0, 0, 40}, {1, 4, 1}, {0, 0, 0}, {1, 1, 1, 1});
+    tree->parts.Add({0, 4, 40}, {6, 0.5f, 6}, {0, 0, 0}, {1, 1, 1, 1});
+    Collect();
+    ASSERT_EQ(tree->groups().size(), 1u);
+    const engine::PropSet::Group& t = tree->groups()[0];
+    ASSERT_EQ(t.cells.size(), 2u) << "the trunk's run and the canopy's";
+    EXPECT_FLOAT_EQ(t.cells[0].width, 1.0f);
+    EXPECT_FLOAT_EQ(t.cells[1].width, 6.0f);
+    std::vector<const engine::Mesh*> meshes;
+    for (size_t i = 0; i < list.size(); ++i)
+        meshes.push_back(list[i].mesh);
+    std::sort(meshes.begin(), meshes.end());
+    std::vector<const engine::Mesh*> want{t.mesh.get(), t.farMesh.get()};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(meshes, want);
 }

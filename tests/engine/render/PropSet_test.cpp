@@ -126,7 +126,7 @@ TEST_F(PropSetLoadTest, CopiesShareTheirMergeAndADifferentSetMergesItsOwn) {
     // The cylinders merge their shape's far version as well; boxes have none.
     EXPECT_EQ(set->groups()[0].farMesh, nullptr);
     ASSERT_NE(cylinders->groups()[0].farMesh, nullptr);
-    EXPECT_LT(cylinders->groups()[0].farMesh->triangleCount(),
+    EXPECT_LE(cylinders->groups()[0].farMesh->triangleCount(),
               cylinders->groups()[0].mesh->triangleCount() / 2);
     EXPECT_EQ(PropSet::sharedMergeCount(), before + 4);
     // Each copy keeps its own material: one fading does not fade the other.

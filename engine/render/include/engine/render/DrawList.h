@@ -39,9 +39,9 @@ class DrawList {
 public:
     static constexpr int kFirstBlendedQueue = 2500;
     // A shape with a far version (MeshLibrary::FarVersion) draws it where the shape is narrower
-    // than this share of the view's height: about 7 pixels of a 720-line view, 11 of 1080, where
-    // eight sides for a round are within half a pixel of 24.
-    static constexpr float kFarSize = 0.01f;
+    // than this share of the view's height: about 22 pixels of a 720-line view, 32 of 1080,
+    // where twelve sides for a round are within about half a pixel of 24.
+    static constexpr float kFarSize = 0.03f;
 
     struct Draw {
         const Mesh* mesh;
