@@ -1,9 +1,12 @@
 #pragma once
 // Small helpers shared by the benchmarks.
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace edo::bench {
 
@@ -29,5 +32,12 @@ public:
 private:
     std::filesystem::path mPath;
 };
+
+// The middle of the values (the upper of the two middles for an even count); 0 for none.
+inline double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
 
 }  // namespace edo::bench

@@ -83,10 +83,7 @@ Where Sources(const engine::Camera& camera, float aspect, float far) {
     return w;
 }
 
-double Median(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
+using edo::bench::Median;
 
 // range(0): the stage; range(1): 0 for a 1280 x 720 frame, 1 for 320 x 180, where the pixels
 // cost a sixteenth and what a cut saves is mostly the triangles' set-up. The iterations draw

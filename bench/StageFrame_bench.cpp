@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -150,8 +151,7 @@ double MedianMs(engine::GraphicsDevice& device, int frames) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
     }
-    std::nth_element(ms.begin(), ms.begin() + frames / 2, ms.end());
-    return ms[static_cast<size_t>(frames / 2)];
+    return edo::bench::Median(std::move(ms));
 }
 
 // The frame split into its passes, each drawn alone: the background camera's backdrop, the

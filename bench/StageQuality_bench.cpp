@@ -40,11 +40,7 @@ constexpr std::array<Level, 3> kLevels = {Level::Low, Level::Medium, Level::High
     dev.Finish();
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
+using edo::bench::Median;
 
 void BM_StageQuality(benchmark::State& state) {
     const char* scene = kStages[state.range(0)];

@@ -428,6 +428,15 @@ struct GraphicsDevice::Impl {
     // Points the cameras at the surface they draw on at the quality level's scale: the window
     // itself at full size, else the offscreen view, made again when its size changes and cleared
     // as the window is.
+    // Whether this frame's 3D view is to be drawn smaller and scaled up: the level's scale
+    // makes it smaller, and that size has not failed before.
+    bool ScalesView() const {
+        const float scale = RenderQuality::values().renderScale;
+        const int w = RenderQuality::ScaledSize(width, scale);
+        const int h = RenderQuality::ScaledSize(height, scale);
+        return !(w == width && h == height) && !(w == failedViewWidth && h == failedViewHeight);
+    }
+
     void BeginView(const RenderSettings& settings) {
         const float scale = RenderQuality::values().renderScale;
         viewWidth = RenderQuality::ScaledSize(width, scale);
@@ -446,6 +455,7 @@ struct GraphicsDevice::Impl {
                 failedViewHeight = viewHeight;
                 viewWidth = width;
                 viewHeight = height;
+                glClear(GL_COLOR_BUFFER_BIT);  // the window, left uncleared for the view
                 return;
             }
         }
@@ -578,7 +588,9 @@ struct GraphicsDevice::Impl {
         gl.SetDepthWrite(true);
         const glm::vec4& c = settings.clearColor;
         glClearColor(c.r, c.g, c.b, c.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // A scaled view is drawn over every pixel of the window, so the window's colour needs
+        // no clear then (BeginView clears it where the view cannot be made after all).
+        glClear(ScalesView() ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (countOverdraw) {
             glStencilMask(0xFF);
             glClearStencil(0);

@@ -9,7 +9,7 @@ namespace {
 // (docs/quality.md): high is the look the stages were made with.
 constexpr RenderQuality::Values kValues[] = {
     {0.5f, 0.14f, 8.0f},
-    {0.75f, 0.4f, 15.0f},
+    {1.0f, 0.4f, 15.0f},
     {1.0f, 1.0f, RenderQuality::kUnlimitedShadows},
 };
 RenderQuality::Level gLevel = RenderQuality::kDefaultLevel;

@@ -103,6 +103,7 @@ void RenderTarget::Release() {
 void RenderTarget::Abandon() {
     mFramebuffer = mColor = mDepth = 0;
     mProgram = mVertexArray = 0;
+    mFilter = GL_LINEAR;
     mWidth = mHeight = 0;
 }
 
@@ -120,6 +121,16 @@ void RenderTarget::DrawTo(GLuint framebuffer, int width, int height) const {
     glUseProgram(mProgram);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, mColor);
+    // A whole-number scale shows each view pixel as a square of window pixels, crisp and at a
+    // fraction of the software driver's cost of filtering; any other scale filters.
+    const bool whole = mWidth > 0 && mHeight > 0 && width % mWidth == 0 && height % mHeight == 0 &&
+                       width / mWidth == height / mHeight;
+    const GLint filter = whole ? GL_NEAREST : GL_LINEAR;
+    if (filter != mFilter) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        mFilter = filter;
+    }
     glBindVertexArray(mVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }

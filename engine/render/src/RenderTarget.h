@@ -29,8 +29,9 @@ public:
 
     // Draws go to this target from here on.
     void Bind() const;
-    // Scales the whole target up (linear filtering) onto `framebuffer`'s rectangle of that size
-    // from its bottom left, and leaves `framebuffer` bound, with depth test, blending, culling
+    // Scales the whole target up onto `framebuffer`'s rectangle of that size from its bottom
+    // left (each pixel a square of the window's where the scale is a whole number, else
+    // filtered), and leaves `framebuffer` bound, with depth test, blending, culling
     // and scissor off, and its own program, texture and vertex array bound. A drawn triangle,
     // not glBlitFramebuffer: the software driver blits on one thread, five times slower.
     void DrawTo(GLuint framebuffer, int width, int height) const;
@@ -41,6 +42,7 @@ private:
     GLuint mFramebuffer = 0, mColor = 0, mDepth = 0;
     GLuint mProgram = 0, mVertexArray = 0;
     int mWidth = 0, mHeight = 0;
+    mutable GLint mFilter = GL_LINEAR;  // the colour texture's, as last set
 };
 
 }  // namespace engine

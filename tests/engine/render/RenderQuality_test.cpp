@@ -67,7 +67,10 @@ TEST(RenderQualityTest, HighLooksAsTheStagesWereMadeAndLowerLevelsSpendLess) {
     EXPECT_GE(high.shadowDistance, 1e6f);
     const RenderQuality::Values medium = RenderQuality::ValuesOf(Level::Medium);
     const RenderQuality::Values low = RenderQuality::ValuesOf(Level::Low);
-    EXPECT_LT(medium.renderScale, high.renderScale);
+    // Medium draws at full size: scaled, the view's scale-up cost more than its pixels saved.
+    EXPECT_EQ(medium.renderScale, high.renderScale);
+    EXPECT_LT(medium.farFactor, high.farFactor);
+    EXPECT_LT(medium.shadowDistance, high.shadowDistance);
     EXPECT_LT(low.renderScale, medium.renderScale);
     EXPECT_GT(low.renderScale, 0.0f);
     EXPECT_LT(low.farFactor, medium.farFactor);

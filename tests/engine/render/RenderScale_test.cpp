@@ -86,10 +86,10 @@ TEST_P(RenderScaleTest, TheViewIsTheWindowScaledByTheLevel) {
     };
     const std::vector<Case> cases = {
         {kW, kH, Level::High, 160, 120},
-        {kW, kH, Level::Medium, 120, 90},
+        {kW, kH, Level::Medium, 160, 120},
         {kW, kH, Level::Low, 80, 60},
         {2400, 1080, Level::High, 2400, 1080},
-        {2400, 1080, Level::Medium, 1800, 810},
+        {2400, 1080, Level::Medium, 2400, 1080},
         {2400, 1080, Level::Low, 1200, 540},
         {1280, 720, Level::Low, 640, 360},
         {7, 5, Level::Low, 4, 3},
@@ -110,7 +110,18 @@ TEST_P(RenderScaleTest, TheViewIsTheWindowScaledByTheLevel) {
     }
 }
 
-TEST_P(RenderScaleTest, TheViewCoversTheWindowAndOnlyItsEdgesSoftenWhileTheInterfaceStaysSharp) {
+// Pixels like neither of their neighbours along row y from x0 to x1: where a scaled-up view's
+// flat colours meet in a ramp rather than a step.
+int Between(const edo::test::PixelProbe& f, int x0, int x1, int y) {
+    int between = 0;
+    for (int x = x0; x < x1; ++x) {
+        const Rgb c = f.At(x, y);
+        between += Near(c, f.At(x - 1, y), 4) || Near(c, f.At(x + 1, y), 4) ? 0 : 1;
+    }
+    return between;
+}
+
+TEST_P(RenderScaleTest, TheViewCoversTheWindowAndScalesUpWhileTheInterfaceStaysSharp) {
     Scene();
     for (Level level : {Level::High, Level::Medium, Level::Low}) {
         SCOPED_TRACE(RenderQuality::Name(level));
@@ -125,22 +136,30 @@ TEST_P(RenderScaleTest, TheViewCoversTheWindowAndOnlyItsEdgesSoftenWhileTheInter
         EXPECT_TRUE(Near(f.At(60, 60), {255, 0, 0}, 2));
         EXPECT_TRUE(Near(f.At(80, 39), {0, 255, 0}, 2));
         EXPECT_TRUE(Near(f.At(80, 40), {255, 0, 0}, 2));
-        // Along a row through the box's faces, flat colours meet in a sharp step at high: each
-        // pixel is like one of its neighbours. Scaled up, a step becomes a ramp whose inner
-        // pixels are like neither.
+        // Along a row through the box's faces, flat colours meet in a sharp step: each pixel is
+        // like one of its neighbours, at full size and at low's whole half size alike.
         const Rgb face = f.At(130, 70);
         ASSERT_GT(face.r, 60);
         ASSERT_LT(face.g, 30);
-        int between = 0;
-        for (int x = 100; x < 130; ++x) {
-            const Rgb c = f.At(x, 70);
-            between += Near(c, f.At(x - 1, 70), 4) || Near(c, f.At(x + 1, 70), 4) ? 0 : 1;
-        }
-        if (level == Level::High)
-            EXPECT_EQ(between, 0);
-        else
-            EXPECT_GE(between, 1);
+        EXPECT_EQ(Between(f, 100, 130, 70), 0);
+        if (level != Level::Low) continue;
+        // At half size each view pixel is a square of two by two window pixels.
+        int unlike = 0;
+        for (int y = 60; y < 80; y += 2)
+            for (int x = 100; x < 140; x += 2) {
+                const Rgb c = f.At(x, y);
+                unlike +=
+                    c == f.At(x + 1, y) && c == f.At(x, y + 1) && c == f.At(x + 1, y + 1) ? 0 : 1;
+            }
+        EXPECT_EQ(unlike, 0);
     }
+    // A view that is not a whole fraction of the window is filtered: a step becomes a ramp whose
+    // inner pixels are like neither side.
+    device->Resize(kW + 1, kH + 1);
+    RenderQuality::SetLevel(Level::Low);
+    const edo::test::PixelProbe f = Frame();
+    ASSERT_NE((kW + 1) % device->viewWidth(), 0);
+    EXPECT_GE(Between(f, 100, 130, 70), 1);
 }
 
 TEST_P(RenderScaleTest, AReleasedTargetIsMadeAgainAtTheNextScaledFrame) {
