@@ -23,8 +23,6 @@
 #include "engine/render/PropSet.h"
 #include "engine/render/StaticBatch.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/EngineTypes.h"
-#include "game/GameTypes.h"
 
 namespace {
 
@@ -94,19 +92,10 @@ void BM_FarShare(benchmark::State& state) {
     const int width = small ? 320 : 1280, height = small ? 180 : 720;
     state.SetLabel(std::string(scene) + " mid-lap " + std::to_string(width) + "x" +
                    std::to_string(height));
-    engine::RegisterEngineTypes();
-    edo::RegisterGameTypes();
-    edo::bench::ScratchDir data;
-    engine::Engine::Options o;
-    o.contentRoot = EDO_CONTENT_DIR;
-    o.dataPath = data.str();
-    engine::Engine eng(o);
-    std::string error;
-    auto device = engine::GraphicsDevice::CreateHidden(width, height, {}, error);
-    if (!device) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
+    edo::bench::StageRig rig;
+    if (!rig.Open(state, width, height)) return;
+    engine::Engine& eng = *rig.eng;
+    auto& device = rig.device;
     edo::bench::StagePlay play(width, height);
     const bool started = play.Start(eng, scene);
     if (started) play.PlayOn(eng, kMidLapFrames);

@@ -46,17 +46,10 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 void BM_StageOcclusion(benchmark::State& state) {
     const char* scene = kStages[state.range(0)];
     state.SetLabel(std::string(scene) + " mid-lap");
-    edo::bench::ScratchDir data;
-    engine::Engine::Options o;
-    o.contentRoot = EDO_CONTENT_DIR;
-    o.dataPath = data.str();
-    engine::Engine eng(o);
-    std::string error;
-    auto device = engine::GraphicsDevice::CreateHidden(1280, 720, {}, error);
-    if (!device) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
+    edo::bench::StageRig rig;
+    if (!rig.Open(state, 1280, 720)) return;
+    engine::Engine& eng = *rig.eng;
+    auto& device = rig.device;
     engine::GraphicsDevice& dev = *device;
     dev.SetOverlayCallback([&dev] { engine::SpriteRenderer::Draw(dev); });
     engine::UICamera::SetScreenSize({1280.0f, 720.0f});

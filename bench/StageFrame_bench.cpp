@@ -23,9 +23,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/EngineTypes.h"
 #include "engine/sprite/SpriteRenderer.h"
-#include "game/GameTypes.h"
 #include "game/player/NinjaCamera.h"
 
 namespace {
@@ -56,19 +54,10 @@ void BM_RenderStageFrame(benchmark::State& state) {
     const int lapIndex = static_cast<int>(state.range(3));
     state.SetLabel(std::string(scene) + (midLap ? " mid-lap" : " start") +
                    (slowFar ? " far40" : "") + " lap " + std::to_string(lapIndex));
-    engine::RegisterEngineTypes();
-    edo::RegisterGameTypes();
-    edo::bench::ScratchDir data;
-    engine::Engine::Options o;
-    o.contentRoot = EDO_CONTENT_DIR;
-    o.dataPath = data.str();
-    engine::Engine eng(o);
-    std::string error;
-    auto device = engine::GraphicsDevice::CreateHidden(1280, 720, {}, error);
-    if (!device) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
+    edo::bench::StageRig rig;
+    if (!rig.Open(state, 1280, 720)) return;
+    engine::Engine& eng = *rig.eng;
+    auto& device = rig.device;
     edo::bench::StagePlay play(1280, 720);
     const bool started = play.Start(eng, scene, midLap, lapIndex);
     if (started) play.PlayOn(eng, midLap ? kMidLapFrames : 90);
@@ -165,22 +154,13 @@ void BM_StageFramePasses(benchmark::State& state) {
     const char* scene = kStages[state.range(0)];
     const bool midLap = state.range(1) != 0;
     state.SetLabel(std::string(scene) + (midLap ? " mid-lap" : " start"));
-    engine::RegisterEngineTypes();
-    edo::RegisterGameTypes();
-    edo::bench::ScratchDir data;
-    engine::Engine::Options o;
-    o.contentRoot = EDO_CONTENT_DIR;
-    o.dataPath = data.str();
-    engine::Engine eng(o);
-    std::string error;
     // GL 3.3 core, whose stencil can be read back for the overdraw count.
     engine::GraphicsDevice::Options deviceOptions;
     deviceOptions.api = engine::GraphicsDevice::Api::GL33Core;
-    auto device = engine::GraphicsDevice::CreateHidden(1280, 720, deviceOptions, error);
-    if (!device) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
+    edo::bench::StageRig rig;
+    if (!rig.Open(state, 1280, 720, deviceOptions)) return;
+    engine::Engine& eng = *rig.eng;
+    auto& device = rig.device;
     edo::bench::StagePlay play(1280, 720);
     const bool started = play.Start(eng, scene, midLap);
     if (started) play.PlayOn(eng, midLap ? kMidLapFrames : 90);

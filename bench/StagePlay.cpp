@@ -9,12 +9,31 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/runtime/Frame.h"
+#include "game/GameTypes.h"
 #include "game/core/Game.h"
 #include "game/player/AutoPlayer.h"
 #include "game/player/NinjaPlayer.h"
 
 namespace edo::bench {
+
+StageRig::StageRig() {
+    engine::RegisterEngineTypes();
+    edo::RegisterGameTypes();
+    engine::Engine::Options o;
+    o.contentRoot = EDO_CONTENT_DIR;
+    o.dataPath = data.str();
+    eng = std::make_unique<engine::Engine>(o);
+}
+
+bool StageRig::Open(benchmark::State& state, int width, int height,
+                    const engine::GraphicsDevice::Options& options) {
+    std::string error;
+    device = engine::GraphicsDevice::CreateHidden(width, height, options, error);
+    if (!device) state.SkipWithError(("no GL context: " + error).c_str());
+    return device != nullptr;
+}
 
 StagePlay::StagePlay(int width, int height) {
     mPlatform.SetScreen(width, height, width, height, 96.0f);

@@ -48,17 +48,10 @@ void BM_StageQuality(benchmark::State& state) {
     const int width = phone ? 2400 : 1280, height = phone ? 1080 : 720;
     state.SetLabel(std::string(scene) + " mid-lap " + std::to_string(width) + "x" +
                    std::to_string(height));
-    edo::bench::ScratchDir data;
-    engine::Engine::Options o;
-    o.contentRoot = EDO_CONTENT_DIR;
-    o.dataPath = data.str();
-    engine::Engine eng(o);
-    std::string error;
-    auto device = engine::GraphicsDevice::CreateHidden(width, height, {}, error);
-    if (!device) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
+    edo::bench::StageRig rig;
+    if (!rig.Open(state, width, height)) return;
+    engine::Engine& eng = *rig.eng;
+    auto& device = rig.device;
     engine::GraphicsDevice& dev = *device;
     dev.SetOverlayCallback([&dev] { engine::SpriteRenderer::Draw(dev); });
     engine::UICamera::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
