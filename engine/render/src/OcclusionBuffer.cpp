@@ -27,10 +27,6 @@ void OcclusionBuffer::Begin(const glm::mat4& viewProjection, float aspect, float
         std::clamp(static_cast<int>(std::lround(kWidth / std::max(aspect, 0.1f))), 1, 4 * kWidth);
     mFaces = 0;
     mDepth.assign(static_cast<size_t>(mWidth * mHeight), kNothing);
-    for (int r = 0; r < 2; ++r) {
-        mInside[r].resize(static_cast<size_t>(mWidth + 1));
-        mInvDepth[r].resize(static_cast<size_t>(mWidth + 1));
-    }
 }
 
 void OcclusionBuffer::AddFace(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
@@ -107,40 +103,48 @@ void OcclusionBuffer::AddFace(const glm::vec3& a, const glm::vec3& b, const glm:
     ++mFaces;
 
     // Corner (X, Y) is inside where it lies on the inner side of every edge (clockwise: the
-    // right side); a cell is covered where its four corners are.
-    const auto fillRow = [&](int row, int Y) {
-        unsigned char* inside = mInside[row].data();
-        float* inv = mInvDepth[row].data();
+    // right side); along a row of corners each edge bounds X from one side, so the corners inside
+    // are one run, [first, last]. A cell is covered where both its rows' runs hold its two
+    // columns of corners.
+    const auto cornersInside = [&](int Y, int& first, int& last) {
         const float fy = static_cast<float>(Y);
-        for (int X = x0; X <= x1; ++X) {
-            const float fx = static_cast<float>(X);
-            bool ok = true;
-            for (int i = 0; i < n && ok; ++i) {
-                const Point& p = pts[static_cast<size_t>(i)];
-                const Point& q = pts[static_cast<size_t>((i + 1) % n)];
-                ok = (q.x - p.x) * (fy - p.y) - (q.y - p.y) * (fx - p.x) < -kOnEdge;
-            }
-            inside[X] = ok ? 1 : 0;
-            inv[X] = p0.invDepth + gx * (fx - p0.x) + gy * (fy - p0.y);
+        float lo = -1.0f, hi = static_cast<float>(mWidth) + 1.0f;
+        for (int i = 0; i < n; ++i) {
+            const Point& p = pts[static_cast<size_t>(i)];
+            const Point& q = pts[static_cast<size_t>((i + 1) % n)];
+            // (q.x - p.x)(Y - p.y) - (q.y - p.y)(X - p.x) < -kOnEdge, as k - s X < -kOnEdge.
+            const float slope = q.y - p.y;
+            const float k = (q.x - p.x) * (fy - p.y) + slope * p.x;
+            if (slope > 0.0f)
+                lo = std::max(lo, (k + kOnEdge) / slope);
+            else if (slope < 0.0f)
+                hi = std::min(hi, (k + kOnEdge) / slope);
+            else if (!(k < -kOnEdge))
+                hi = lo;  // the whole row lies outside this edge
         }
+        first = std::max(static_cast<int>(std::floor(lo)) + 1, x0);
+        last = std::min(static_cast<int>(std::ceil(hi)) - 1, x1);
     };
-    fillRow(0, y0);
+    // 1/depth is linear over a cell, so its least (the farthest depth) is at the corner the
+    // gradient points away from.
+    const float cornerX = gx < 0.0f ? 1.0f : 0.0f, cornerY = gy < 0.0f ? 1.0f : 0.0f;
+    int firstBelow = 0, lastBelow = -1;
+    cornersInside(y0, firstBelow, lastBelow);
     for (int Y = y0; Y < y1; ++Y) {
-        const int lo = (Y - y0) & 1, hi = lo ^ 1;
-        fillRow(hi, Y + 1);
-        const unsigned char* inLo = mInside[lo].data();
-        const unsigned char* inHi = mInside[hi].data();
-        const float* ivLo = mInvDepth[lo].data();
-        const float* ivHi = mInvDepth[hi].data();
+        int firstAbove = 0, lastAbove = -1;
+        cornersInside(Y + 1, firstAbove, lastAbove);
+        const int from = std::max(firstBelow, firstAbove);
+        const int to =
+            std::min(lastBelow, lastAbove) - 1;  // the last cell whose right corners are in
         float* row = mDepth.data() + static_cast<size_t>(Y * mWidth);
-        for (int X = x0; X < x1; ++X) {
-            if (!(inLo[X] && inLo[X + 1] && inHi[X] && inHi[X + 1])) continue;
-            // 1/depth is linear over the cell, so its least (the farthest depth) is at a corner.
+        const float fy = static_cast<float>(Y) + cornerY - p0.y;
+        for (int X = from; X <= to; ++X) {
             const float least =
-                std::min(std::min(ivLo[X], ivLo[X + 1]), std::min(ivHi[X], ivHi[X + 1]));
-            if (!(least > 0.0f)) continue;
-            row[X] = std::min(row[X], 1.0f / least);
+                p0.invDepth + gx * (static_cast<float>(X) + cornerX - p0.x) + gy * fy;
+            if (least > 0.0f) row[X] = std::min(row[X], 1.0f / least);
         }
+        firstBelow = firstAbove;
+        lastBelow = lastAbove;
     }
 }
 

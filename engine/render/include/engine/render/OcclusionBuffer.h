@@ -50,9 +50,6 @@ private:
     int mHeight = 90;
     int mFaces = 0;
     std::vector<float> mDepth;
-    // Scratch for one face: which corners of a row of cells lie inside it, and their 1/depth.
-    std::vector<unsigned char> mInside[2];
-    std::vector<float> mInvDepth[2];
 };
 
 }  // namespace engine
