@@ -77,6 +77,9 @@ BAKE_LIGHT = None
 BAKED_GROUPS = {'Town', 'Estates', 'PostTown', 'NightTown', 'StartStreet', 'GoalStreet'}
 EAVE_HEIGHT, EAVE_SHADE = 0.5, 0.78
 UNSEEN_BOTTOM = 1.0  # a bottom lower than this is never seen from the street
+# The course's blocks are 48 wide about x = 0, so the follow camera never leaves |x| < 24: a
+# side facing away from the course farther out than that is only ever seen from behind.
+COURSE_HALF_WIDTH = 24.0
 
 def light_factor(n, light):
     up = (n[1] + 1.0) * 0.5
@@ -112,9 +115,11 @@ def baked_faces(o, light):
     for n, rot in FACES:
         if n[1] < 0 and y - sy / 2 < UNSEEN_BOTTOM:
             continue
+        cx, cy, cz = x + n[0] * sx / 2, y + n[1] * sy / 2, z + n[2] * sz / 2
+        if n[0] * cx > COURSE_HALF_WIDTH:
+            continue
         f = light_factor(n, light)
         lit = [min(max(colour[i] * f[i], 0.0), 1.0) for i in range(3)]
-        cx, cy, cz = x + n[0] * sx / 2, y + n[1] * sy / 2, z + n[2] * sz / 2
         w = sz if n[0] else sx
         h = sz if n[1] else sy
         bands = [(cy - h / 2, cy + h / 2, 1.0)]
