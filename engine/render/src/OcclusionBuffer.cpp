@@ -17,14 +17,22 @@ constexpr float kDepthMargin = 1e-3f;
 // so that a face ending exactly on a cell line leaves that cell's edge pixels to the GPU's rule.
 constexpr float kOnEdge = 1e-3f;
 
+// A position in cells as a whole cell index within lo..hi. NaN and anything past the ends (the
+// corner of a face far off to one side, a box of absurd size in a scene) go to the ends rather
+// than through a cast that cannot hold them.
+int CellIndex(float v, int lo, int hi) {
+    if (!(v > static_cast<float>(lo))) return lo;
+    if (!(v < static_cast<float>(hi))) return hi;
+    return static_cast<int>(v);
+}
+
 }  // namespace
 
 void OcclusionBuffer::Begin(const glm::mat4& viewProjection, float aspect, float nearPlane) {
     mViewProjection = viewProjection;
     mNear = std::max(nearPlane, 1e-4f);
     mWidth = kWidth;
-    mHeight =
-        std::clamp(static_cast<int>(std::lround(kWidth / std::max(aspect, 0.1f))), 1, 4 * kWidth);
+    mHeight = CellIndex(std::round(kWidth / (aspect > 0.1f ? aspect : 0.1f)), 1, 4 * kWidth);
     mFaces = 0;
     mDepth.assign(static_cast<size_t>(mWidth * mHeight), kNothing);
 }
@@ -95,10 +103,10 @@ void OcclusionBuffer::AddFace(const glm::vec3& a, const glm::vec3& b, const glm:
         minY = std::min(minY, pts[static_cast<size_t>(i)].y);
         maxY = std::max(maxY, pts[static_cast<size_t>(i)].y);
     }
-    const int x0 = std::clamp(static_cast<int>(std::ceil(minX)), 0, mWidth);
-    const int x1 = std::clamp(static_cast<int>(std::floor(maxX)), 0, mWidth);
-    const int y0 = std::clamp(static_cast<int>(std::ceil(minY)), 0, mHeight);
-    const int y1 = std::clamp(static_cast<int>(std::floor(maxY)), 0, mHeight);
+    const int x0 = CellIndex(std::ceil(minX), 0, mWidth);
+    const int x1 = CellIndex(std::floor(maxX), 0, mWidth);
+    const int y0 = CellIndex(std::ceil(minY), 0, mHeight);
+    const int y1 = CellIndex(std::floor(maxY), 0, mHeight);
     if (x1 - x0 < 1 || y1 - y0 < 1) return;  // covers no whole cell
     ++mFaces;
 
@@ -122,8 +130,8 @@ void OcclusionBuffer::AddFace(const glm::vec3& a, const glm::vec3& b, const glm:
             else if (!(k < -kOnEdge))
                 hi = lo;  // the whole row lies outside this edge
         }
-        first = std::max(static_cast<int>(std::floor(lo)) + 1, x0);
-        last = std::min(static_cast<int>(std::ceil(hi)) - 1, x1);
+        first = std::max(CellIndex(std::floor(lo), x0 - 1, x1) + 1, x0);
+        last = std::min(CellIndex(std::ceil(hi), x0, x1 + 1) - 1, x1);
     };
     // 1/depth is linear over a cell, so its least (the farthest depth) is at the corner the
     // gradient points away from.
@@ -156,11 +164,13 @@ bool OcclusionBuffer::Hidden(const Bounds& box) const {
         const glm::vec3 corner((i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
                                (i & 4) ? box.max.z : box.min.z);
         const glm::vec4 p = mViewProjection * glm::vec4(corner, 1.0f);
-        // A box reaching the near plane is not judged: its projection has no bounds.
-        if (p.w < mNear) return false;
+        // A box reaching the near plane is not judged: its projection has no bounds; nor is one
+        // that is not a number.
+        if (!(p.w >= mNear)) return false;
         nearest = std::min(nearest, p.w);
         const float x = (p.x / p.w * 0.5f + 0.5f) * static_cast<float>(mWidth);
         const float y = (p.y / p.w * 0.5f + 0.5f) * static_cast<float>(mHeight);
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
         minY = std::min(minY, y);
@@ -168,11 +178,13 @@ bool OcclusionBuffer::Hidden(const Bounds& box) const {
     }
     // Every cell the projection touches, within the picture; a box wholly outside it is the
     // frustum's to cull, not this.
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-    const int x1 = std::min(mWidth - 1, static_cast<int>(std::floor(maxX)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    const int y1 = std::min(mHeight - 1, static_cast<int>(std::floor(maxY)));
-    if (x0 > x1 || y0 > y1) return false;
+    if (!(maxX >= 0.0f && minX < static_cast<float>(mWidth) && maxY >= 0.0f &&
+          minY < static_cast<float>(mHeight)))
+        return false;
+    const int x0 = CellIndex(std::floor(minX), 0, mWidth - 1);
+    const int x1 = CellIndex(std::floor(maxX), 0, mWidth - 1);
+    const int y0 = CellIndex(std::floor(minY), 0, mHeight - 1);
+    const int y1 = CellIndex(std::floor(maxY), 0, mHeight - 1);
     const float limit = nearest * (1.0f - kDepthMargin);
     for (int y = y0; y <= y1; ++y) {
         const float* row = mDepth.data() + static_cast<size_t>(y * mWidth);

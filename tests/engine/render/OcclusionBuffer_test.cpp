@@ -4,6 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 #include "engine/render/OcclusionBuffer.h"
 
 namespace {
@@ -74,12 +76,22 @@ TEST(OcclusionBufferTest, ABoxIsHiddenOnlyWhollyBehindTheFaces) {
         {"reaching the near plane", Box({-1, -1, -1}, {1, 1, 30}), false},
         {"far behind", Box({-1, -1, 90}, {1, 1, 95}), true},
         {"empty", Bounds{}, false},
+        {"off the picture", Box({200, -1, 20}, {210, 1, 22}), false},
+        {"of absurd size", Box({-1e30f, -1, 20}, {1e30f, 1, 22}), false},
+        {"not a number", Bounds{{NAN, -1, 20}, {1, 1, 22}}, false},
     };
     OcclusionBuffer o;
     o.Begin(ViewProjection(1.0f), 1.0f, 0.3f);
     FrontWall(o, 10.0f, -5.0f, 5.0f, -5.0f, 5.0f);
     for (const Case& c : cases)
         EXPECT_EQ(o.Hidden(c.box), c.hidden) << c.what;
+
+    // A face of absurd size or not a number leaves the picture as it was.
+    const float before = o.depthAt(80, 80);
+    o.AddFace({-1e30f, 1e30f, 10}, {1e30f, 1e30f, 10}, {1e30f, -1e30f, 10}, {-1e30f, -1e30f, 10});
+    o.AddFace({NAN, 5, 10}, {5, 5, 10}, {5, -5, 10}, {-5, -5, 10});
+    EXPECT_EQ(o.depthAt(80, 80), before);
+    EXPECT_TRUE(o.Hidden(cases[0].box));
 
     // With nothing drawn, or the wall seen from behind (not drawn either), nothing is hidden.
     o.Begin(ViewProjection(1.0f), 1.0f, 0.3f);
