@@ -49,8 +49,7 @@ void BM_StageOcclusion(benchmark::State& state) {
     edo::bench::StageRig rig;
     if (!rig.Open(state, 1280, 720)) return;
     engine::Engine& eng = *rig.eng;
-    auto& device = rig.device;
-    engine::GraphicsDevice& dev = *device;
+    engine::GraphicsDevice& dev = *rig.device;
     dev.SetOverlayCallback([&dev] { engine::SpriteRenderer::Draw(dev); });
     engine::UICamera::SetScreenSize({1280.0f, 720.0f});
     edo::bench::StagePlay play(1280, 720);

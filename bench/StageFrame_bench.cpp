@@ -160,7 +160,6 @@ void BM_StageFramePasses(benchmark::State& state) {
     edo::bench::StageRig rig;
     if (!rig.Open(state, 1280, 720, deviceOptions)) return;
     engine::Engine& eng = *rig.eng;
-    auto& device = rig.device;
     edo::bench::StagePlay play(1280, 720);
     const bool started = play.Start(eng, scene, midLap);
     if (started) play.PlayOn(eng, midLap ? kMidLapFrames : 90);
@@ -173,7 +172,7 @@ void BM_StageFramePasses(benchmark::State& state) {
         state.SkipWithError("the stage did not start with both cameras and the runner");
         return;
     }
-    engine::GraphicsDevice& dev = *device;
+    engine::GraphicsDevice& dev = *rig.device;
     dev.SetOverlayCallback([&dev] { engine::SpriteRenderer::Draw(dev); });
     constexpr int kEnemyLayer = 9;
     const int mask = main->cullingMask;

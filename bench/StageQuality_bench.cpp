@@ -51,8 +51,7 @@ void BM_StageQuality(benchmark::State& state) {
     edo::bench::StageRig rig;
     if (!rig.Open(state, width, height)) return;
     engine::Engine& eng = *rig.eng;
-    auto& device = rig.device;
-    engine::GraphicsDevice& dev = *device;
+    engine::GraphicsDevice& dev = *rig.device;
     dev.SetOverlayCallback([&dev] { engine::SpriteRenderer::Draw(dev); });
     engine::UICamera::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
     edo::bench::StagePlay play(width, height);

@@ -124,17 +124,19 @@ bool DrawList::Far(const Bounds& box, float width) const {
     return nearest > width * mFarScale;
 }
 
+bool DrawList::Occluded(const Bounds& box) {
+    if (!mOcclusionOn || !mOcclusion.Hidden(box)) return false;
+    ++mCulled;
+    ++mOccluded;
+    return true;
+}
+
 bool DrawList::Seen(const Frustum& frustum, const Bounds& box) {
     if (!frustum.Intersects(box)) {
         ++mCulled;
         return false;
     }
-    if (mOcclusionOn && mOcclusion.Hidden(box)) {
-        ++mCulled;
-        ++mOccluded;
-        return false;
-    }
-    return true;
+    return !Occluded(box);
 }
 
 void DrawList::DrawOccluders(const Camera& camera, const Frustum& frustum) {
@@ -341,11 +343,7 @@ void DrawList::Collect(const Camera& camera, float aspect, Textures& textures) {
             if (g.cells.empty()) {
                 const Bounds bounds = g.mesh->bounds.Transformed(model);
                 // A set's other groups may lie elsewhere (one colour here, one there).
-                if (mOcclusionOn && s->mGroups.size() > 1 && mOcclusion.Hidden(bounds)) {
-                    ++mCulled;
-                    ++mOccluded;
-                    continue;
-                }
+                if (s->mGroups.size() > 1 && Occluded(bounds)) continue;
                 const bool far = g.farMesh && Far(bounds, g.width * scale);
                 AddInstance(far ? g.farMesh.get() : g.mesh.get(), model, &g.material, g.shader,
                             texture, bounds);

@@ -428,25 +428,24 @@ struct GraphicsDevice::Impl {
     // Points the cameras at the surface they draw on at the quality level's scale: the window
     // itself at full size, else the offscreen view, made again when its size changes and cleared
     // as the window is.
-    // Whether this frame's 3D view is to be drawn smaller and scaled up: the level's scale
-    // makes it smaller, and that size has not failed before.
-    bool ScalesView() const {
+    // The size this frame's 3D view is drawn at: the level's scale of the window, or the window
+    // itself where that is the window's size or has failed before.
+    glm::ivec2 ViewSize() const {
         const float scale = RenderQuality::values().renderScale;
-        const int w = RenderQuality::ScaledSize(width, scale);
-        const int h = RenderQuality::ScaledSize(height, scale);
-        return !(w == width && h == height) && !(w == failedViewWidth && h == failedViewHeight);
+        const glm::ivec2 v(RenderQuality::ScaledSize(width, scale),
+                           RenderQuality::ScaledSize(height, scale));
+        if (v == glm::ivec2(failedViewWidth, failedViewHeight)) return {width, height};
+        return v;
     }
+    // Whether the view is drawn smaller and scaled up.
+    bool ScalesView() const { return ViewSize() != glm::ivec2(width, height); }
 
     void BeginView(const RenderSettings& settings) {
-        const float scale = RenderQuality::values().renderScale;
-        viewWidth = RenderQuality::ScaledSize(width, scale);
-        viewHeight = RenderQuality::ScaledSize(height, scale);
-        const bool full = viewWidth == width && viewHeight == height;
-        const bool failed = viewWidth == failedViewWidth && viewHeight == failedViewHeight;
-        if (full || failed) {
+        const glm::ivec2 view = ViewSize();
+        viewWidth = view.x;
+        viewHeight = view.y;
+        if (!ScalesView()) {
             if (offscreen.created()) offscreen.Release();
-            viewWidth = width;
-            viewHeight = height;
             return;
         }
         if (offscreen.width() != viewWidth || offscreen.height() != viewHeight) {

@@ -77,6 +77,13 @@ uint64_t HashOf(const Mesh* source, ShaderKind shader, bool plain, bool split, b
     return h;
 }
 
+// A row's part placed in the set's space: its position, then its turn, then its scale.
+glm::mat4 PartMatrix(const float* r) {
+    return glm::translate(glm::mat4(1.0f), glm::vec3(r[0], r[1], r[2])) *
+           glm::mat4_cast(Transform::EulerToQuat(glm::vec3(r[6], r[7], r[8]))) *
+           glm::scale(glm::mat4(1.0f), glm::vec3(r[3], r[4], r[5]));
+}
+
 // The cell of a part on a grid of kCellSize squares over x and z, counted from the set's lowest
 // part; a set no longer than a cell either way is not split, so a small set (a character's joint)
 // stays whole. Cells are numbered across the shorter side first: the cells of one line along the
@@ -188,9 +195,7 @@ std::shared_ptr<const MergedProps> Merge(const Mesh& src, ShaderKind shader, boo
         run.width = std::max(run.width, width);
         shapes[gi].width = std::max(shapes[gi].width, width);
 
-        const glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(r[0], r[1], r[2])) *
-                            glm::mat4_cast(Transform::EulerToQuat(glm::vec3(r[6], r[7], r[8]))) *
-                            glm::scale(glm::mat4(1.0f), glm::vec3(r[3], r[4], r[5]));
+        const glm::mat4 m = PartMatrix(r);
         const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
         // A mirroring scale turns the triangles inside out; reversing them keeps fronts in front.
         const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
@@ -326,9 +331,7 @@ void MakeOccluderFaces(const Mesh& shape, const PropRows& parts,
     for (size_t i = 0; i < parts.count(); ++i) {
         const float* r = parts.row(i);
         if (r[12] != 1.0f) continue;
-        const glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(r[0], r[1], r[2])) *
-                            glm::mat4_cast(Transform::EulerToQuat(glm::vec3(r[6], r[7], r[8]))) *
-                            glm::scale(glm::mat4(1.0f), glm::vec3(r[3], r[4], r[5]));
+        const glm::mat4 m = PartMatrix(r);
         const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
         for (size_t f = 0; f < faces; ++f) {
             PropSet::OccluderFace face{};

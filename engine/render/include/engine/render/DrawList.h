@@ -139,6 +139,8 @@ private:
     void DrawOccluders(const Camera& camera, const Frustum& frustum);
     // Whether something this wide (world units) at the box is narrower on screen than kFarSize.
     bool Far(const Bounds& box, float width) const;
+    // Wholly behind the occluding faces (when the camera culls by occlusion); counts it if so.
+    bool Occluded(const Bounds& box);
     // In view: inside the frustum and not wholly behind an occluder; counts what is not.
     bool Seen(const Frustum& frustum, const Bounds& box);
     // Lays the instances of each joined draw side by side.
